@@ -1,0 +1,3 @@
+#include "app/VarnlowApplication.h"
+
+START_JUCE_APPLICATION (VarnlowApplication)

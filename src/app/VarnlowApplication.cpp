@@ -1,0 +1,54 @@
+#include "app/VarnlowApplication.h"
+#include "app/MainComponent.h"
+
+VarnlowApplication::~VarnlowApplication()
+{
+    mainWindow = nullptr;
+}
+
+const juce::String VarnlowApplication::getApplicationName()    { return SKARVEL_APPLICATION_NAME; }
+const juce::String VarnlowApplication::getApplicationVersion() { return SKARVEL_APPLICATION_VERSION; }
+bool VarnlowApplication::moreThanOneInstanceAllowed()          { return false; }
+
+void VarnlowApplication::initialise (const juce::String&)
+{
+    mainWindow = std::make_unique<MainWindow> (getApplicationName());
+}
+
+void VarnlowApplication::shutdown()
+{
+    mainWindow = nullptr;
+}
+
+void VarnlowApplication::anotherInstanceStarted (const juce::String&)
+{
+}
+
+void VarnlowApplication::systemRequestedQuit()
+{
+    quit();
+}
+
+//==============================================================================
+VarnlowApplication::MainWindow::MainWindow (const juce::String& name)
+    : DocumentWindow (name,
+                      juce::Desktop::getInstance().getDefaultLookAndFeel()
+                          .findColour (juce::ResizableWindow::backgroundColourId),
+                      DocumentWindow::allButtons)
+{
+    setUsingNativeTitleBar (true);
+    setContentOwned (new MainComponent(), true);
+    setResizable (true, true);
+
+    centreWithSize (getWidth(), getHeight());
+    setTopLeftPosition (0, getY());
+
+    setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+    setVisible (true);
+}
+
+void VarnlowApplication::MainWindow::closeButtonPressed()
+{
+    if (auto* app = juce::JUCEApplication::getInstance())
+        app->systemRequestedQuit();
+}

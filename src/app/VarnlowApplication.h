@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The application object: a single instance that owns the main window. Created by the framework's
+    entry point; message thread only. */
+class VarnlowApplication final : public juce::JUCEApplication
+{
+public:
+    VarnlowApplication() = default;
+    ~VarnlowApplication() override;
+
+    //==============================================================================
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+    bool moreThanOneInstanceAllowed() override;
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+    void systemRequestedQuit() override;
+
+    //==============================================================================
+    /** The main window: native title bar, the main component as its content, opened at the left edge
+        of the screen and vertically centred. Its close button quits the application. */
+    class MainWindow final : public juce::DocumentWindow
+    {
+    public:
+        explicit MainWindow (const juce::String& name);
+
+        void closeButtonPressed() override;
+
+        static constexpr int minimumWidth = 542, minimumHeight = 455;
+        static constexpr int maximumWidth = 2560, maximumHeight = 1400;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+    };
+
+private:
+    std::unique_ptr<MainWindow> mainWindow;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VarnlowApplication)
+};

@@ -1,0 +1,68 @@
+#include "support/TestHelpers.h"
+
+// Starts the real program twice under the test command's Xvfb, in a private network namespace so
+// that nothing it does can leave the machine, and checks that the second start leaves the first
+// running and its window as it was.
+namespace
+{
+    juce::String runCapture (const juce::StringArray& args)
+    {
+        juce::ChildProcess p;
+        if (! p.start (args))
+            return {};
+        auto out = p.readAllProcessOutput();
+        p.waitForProcessToFinish (5000);
+        return out;
+    }
+
+    /** The X geometry lines of every top-level window called "Skarvel" (empty when there is none). */
+    juce::StringArray skarvelWindows()
+    {
+        auto tree = runCapture ({ "xwininfo", "-root", "-tree" });
+        juce::StringArray lines, found;
+        lines.addLines (tree);
+
+        for (auto& l : lines)
+            if (l.contains ("\"Skarvel\""))
+                found.add (l.fromFirstOccurrenceOf ("\"Skarvel\"", false, false).trim());
+
+        return found;
+    }
+
+    juce::StringArray inPrivateNetwork (const juce::String& program)
+    {
+        return { "unshare", "-n", "sh", "-c", "ip link set lo up && exec \"$0\"", program };
+    }
+}
+
+TEST (Application, secondStartLeavesOneInstanceAndTheFirstWindowUnchanged)
+{
+    SKARVEL_REQUIRE_DISPLAY();
+
+    if (runCapture ({ "unshare", "-n", "true" }).isNotEmpty()
+        || ! juce::File ("/usr/bin/xwininfo").existsAsFile())
+        GTEST_SKIP() << "needs unshare -n and xwininfo";
+
+    const juce::File app (SKARVEL_APP_BINARY);
+    ASSERT_TRUE (app.existsAsFile());
+
+    juce::ChildProcess first;
+    ASSERT_TRUE (first.start (inPrivateNetwork (app.getFullPathName()), 0));
+
+    ASSERT_TRUE (testhelpers::waitUntil ([] { return skarvelWindows().size() == 1; }, 20000))
+        << "the first instance opened no window";
+    juce::Thread::sleep (500);
+    const auto before = skarvelWindows();
+
+    juce::ChildProcess second;
+    ASSERT_TRUE (second.start (inPrivateNetwork (app.getFullPathName()), 0));
+    EXPECT_TRUE (second.waitForProcessToFinish (20000)) << "the second instance kept running";
+    EXPECT_EQ (second.getExitCode(), 0u);
+
+    juce::Thread::sleep (500);
+    EXPECT_TRUE (first.isRunning());
+    EXPECT_EQ (skarvelWindows(), before);
+
+    first.kill();
+    first.waitForProcessToFinish (5000);
+}

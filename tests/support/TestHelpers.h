@@ -1,0 +1,77 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+/** Small helpers shared by the tests: a message loop to drive, a temporary folder, a display check. */
+namespace testhelpers
+{
+    /** Runs the message loop for the given time (timers, callAsync and posted work run). */
+    inline void runMessageLoopFor (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    /** Runs the message loop until the condition holds or the time is up; returns the condition. */
+    inline bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounterHiRes() > end)
+                return condition();
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+
+        return true;
+    }
+
+    /** Waits (without the message loop) until the condition holds or the time is up. */
+    inline bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounterHiRes() > end)
+                return condition();
+
+            juce::Thread::sleep (2);
+        }
+
+        return true;
+    }
+
+    /** A fresh folder that is deleted with everything in it when this goes out of scope. */
+    struct TempFolder
+    {
+        TempFolder()
+            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("skarvel-test", {}, false))
+        {
+            folder.createDirectory();
+        }
+
+        ~TempFolder() { folder.setReadOnly (false, true); folder.deleteRecursively(); }
+
+        juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+
+        juce::File folder;
+
+        JUCE_DECLARE_NON_COPYABLE (TempFolder)
+    };
+
+    /** True when an X display is there to open windows on (the test command starts Xvfb). */
+    inline bool hasDisplay()
+    {
+        return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
+    }
+}
+
+/** Skips a test that needs a window when there is no display. */
+#define SKARVEL_REQUIRE_DISPLAY() \
+    if (! testhelpers::hasDisplay()) GTEST_SKIP() << "needs a display (scripts/test starts Xvfb)"

@@ -58,6 +58,11 @@ void ActivatorRoster::updateFromSpot (const juce::ValueTree& spot)
     sendActionMessage (callsign);
 }
 
+void ActivatorRoster::updateFromDecode (const WSJTXDecode& decode, const DecodedMessage& parsed)
+{
+    updateFromDecode (decode, parsed.sender, parsed.decodeTime, parsed.isCQ);
+}
+
 void ActivatorRoster::updateFromDecode (const WSJTXDecode& decode, const juce::String& sender,
                                         juce::int64 decodeTime, bool isCQ)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activators/ActivatorRecord.h"
+#include "wsjtx/DecodedMessage.h"
 
 #include <juce_events/juce_events.h>
 
@@ -41,6 +42,10 @@ public:
     //==============================================================================
     /** Makes this SPOT record the latest spot of its "activator"; the spot handed in last wins. */
     void updateFromSpot (const juce::ValueTree& spot);
+
+    /** Records a decoded message: its sender's last-heard time becomes its decodeTime when that is
+        later, and a CQ is kept as the sender's last CQ. For messages whose sender is not empty. */
+    void updateFromDecode (const WSJTXDecode& decode, const DecodedMessage& parsed);
 
     /** Records a decoded message from sender: raises its last-heard time to decodeTime (never lowers
         it) and, for a CQ, keeps a copy of the decode whatever its time. */

@@ -119,7 +119,11 @@ TEST (ActivatorRecord, minutesSinceActivityCountsFromTheLaterOfSpotAndHeard)
 TEST (ActivatorRoster, aStationHeardCallingCQButNeverSpottedHasARecordWithoutSpot)
 {
     ActivatorRoster roster;
-    roster.updateFromDecode (makeDecode ("CQ Q1AAA JN47"), "Q1AAA", now, true);
+    DecodedMessage parsed;
+    parsed.sender = "Q1AAA";
+    parsed.decodeTime = now;
+    parsed.isCQ = true;
+    roster.updateFromDecode (makeDecode ("CQ Q1AAA JN47"), parsed);
 
     const auto record = roster.lookUp ("Q1AAA");
     ASSERT_TRUE (record.has_value());

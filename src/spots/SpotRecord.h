@@ -44,3 +44,13 @@ namespace SpotProgram
 
 /** "SOTA" for 0, "POTA" for 1, the empty text for any other code. */
 juce::String programName (int programCode);
+
+//==============================================================================
+/** The age of a spot in milliseconds: now minus its "time" (a missing "time" counts as 0, so
+    such a spot is very old). Negative for a spot from the future. Computed in 64 bits. */
+juce::int64 spotAge (const juce::ValueTree& spot,
+                     juce::int64 nowMs = juce::Time::currentTimeMillis());
+
+/** The age of a spot in whole minutes, rounded towards zero. */
+juce::int64 spotAgeMinutes (const juce::ValueTree& spot,
+                            juce::int64 nowMs = juce::Time::currentTimeMillis());

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/*  Times as the views show them: how long ago something happened, UTC wall-clock time, and a time of
+    day placed on the current UTC day. Times are ms since 1970-01-01 00:00 UTC. Stateless; any thread.
+*/
+
+/** A short phrase for a number of minutes: "5 min" up to 59 (also for 0 and below), "1 hour" up to 119,
+    "3 hours" up to 1439, "1 day" up to 2879, then "2 days" and so on (whole hours and days, rounded down). */
+juce::String durationPhrase (int minutes);
+
+/** Shifts an instant by the local offset of that moment (daylight saving included), so that
+    juce::Time (utcWallClock (ms)).formatted (format) shows the UTC wall-clock time of ms. */
+juce::int64 utcWallClock (juce::int64 ms);
+
+/** The given time of day (ms since midnight UTC) on the UTC day of nowMs. */
+juce::int64 timeOfDayToEpoch (juce::int64 msOfDay, juce::int64 nowMs);
+
+/** The given time of day (ms since midnight UTC) on the current UTC day. A time just before midnight that
+    is handled just after midnight lands on the new day, nearly 24 hours ahead. */
+juce::int64 timeOfDayToEpoch (juce::int64 msOfDay);

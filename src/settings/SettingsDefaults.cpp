@@ -1,0 +1,34 @@
+#include "settings/SettingsDefaults.h"
+
+#include "settings/SettingsIds.h"
+
+namespace
+{
+    void setIfAbsent (juce::ValueTree& settings, const juce::Identifier& key, const juce::var& value)
+    {
+        // An absent property reads as void; so does one explicitly set to void, which holds nothing.
+        if (settings[key].isVoid())
+            settings.setProperty (key, value, nullptr);
+    }
+}
+
+void applySettingsDefaults (juce::ValueTree& settings)
+{
+    // The order is the order in which a first start writes them into the file.
+    setIfAbsent (settings, SettingsIds::settingsVersion,          SettingsDefaults::settingsVersion);
+    setIfAbsent (settings, SettingsIds::measurementSystem,        SettingsDefaults::measurementSystem);
+    setIfAbsent (settings, SettingsIds::udpAddress,               juce::String (SettingsDefaults::udpAddress));
+    setIfAbsent (settings, SettingsIds::udpPort,                  SettingsDefaults::udpPort);
+    setIfAbsent (settings, SettingsIds::highlightSpots,           SettingsDefaults::highlightSpots);
+    setIfAbsent (settings, SettingsIds::clearWindowsOnFreqChange, SettingsDefaults::clearWindowsOnFreqChange);
+    setIfAbsent (settings, SettingsIds::includePotaSpots,         SettingsDefaults::includePotaSpots);
+    setIfAbsent (settings, SettingsIds::maxSpotAge,               SettingsDefaults::maxSpotAge);
+    setIfAbsent (settings, SettingsIds::muteIfWorked,             SettingsDefaults::muteIfWorked);
+}
+
+juce::File getSettingsFile()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+               .getChildFile ("Skarvel")
+               .getChildFile ("Skarvel Settings.xml");
+}

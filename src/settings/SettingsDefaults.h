@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+/** The values that a settings tree gets for the keys it lacks, and where the settings file lives. */
+namespace SettingsDefaults
+{
+    inline constexpr int         settingsVersion          = 1;
+    inline constexpr int         measurementSystem        = 0;    ///< imperial
+    inline constexpr const char* udpAddress               = "224.0.0.1";
+    inline constexpr int         udpPort                  = 2237;
+    inline constexpr bool        highlightSpots           = true;
+    inline constexpr bool        clearWindowsOnFreqChange = false;
+    inline constexpr bool        includePotaSpots         = true;
+    inline constexpr int         maxSpotAge               = 30;   ///< minutes
+    inline constexpr bool        muteIfWorked             = true;
+}
+
+/** Writes the default value into each defaulted setting that the tree lacks.
+
+    Only absent properties are filled; a present value is never touched, whatever it holds (an
+    empty "udpAddress" stays empty). Integers are written as int, booleans as bool and text as
+    String. The main component calls this once at start-up, after the log is installed and before
+    anything reads the settings. Message thread.
+*/
+void applySettingsDefaults (juce::ValueTree& settings);
+
+/** The settings file: "Skarvel Settings.xml" in the folder "Skarvel" of the per-user
+    application-data folder. The folder is created by the first save, not here. */
+juce::File getSettingsFile();

@@ -1,0 +1,105 @@
+#include "radio/TimeFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+TEST (TimeFunctions, durationPhrases)
+{
+    struct PhraseCase { int minutes; const char* phrase; };
+
+    const PhraseCase cases[] =
+    {
+        { -5, "-5 min" }, { 0, "0 min" }, { 1, "1 min" }, { 59, "59 min" },
+        { 60, "1 hour" }, { 119, "1 hour" }, { 120, "2 hours" }, { 179, "2 hours" }, { 1439, "23 hours" },
+        { 1440, "1 day" }, { 2879, "1 day" }, { 2880, "2 days" }, { 10079, "6 days" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (durationPhrase (c.minutes), c.phrase) << c.minutes;
+}
+
+TEST (TimeFunctions, timeOfDayLandsOnTheCurrentUtcDay)
+{
+    constexpr juce::int64 day = 86400000;
+    const juce::int64 dayStart = 20000 * day;
+
+    EXPECT_EQ (timeOfDayToEpoch (0, dayStart), dayStart);
+    EXPECT_EQ (timeOfDayToEpoch (45296000, dayStart + 60000), dayStart + 45296000);
+    EXPECT_EQ (timeOfDayToEpoch (45296000, dayStart + day - 1), dayStart + 45296000);
+
+    // Just after midnight, a time just before midnight is put on the new day.
+    EXPECT_EQ (timeOfDayToEpoch (86399000, dayStart + 2000), dayStart + 86399000);
+
+    const auto now = juce::Time::currentTimeMillis();
+    const auto today = timeOfDayToEpoch (12345, juce::int64 (0)) + (now / day) * day;
+    const auto got = timeOfDayToEpoch (12345);
+    EXPECT_TRUE (got == today || got == today + day);   // the clock may pass midnight in between
+}
+
+//==============================================================================
+namespace
+{
+    /** Sets the process's local time zone for the life of the object. */
+    struct ScopedTimeZone
+    {
+        explicit ScopedTimeZone (const char* zone)
+        {
+            if (const auto* old = std::getenv ("TZ"))
+            {
+                hadOld = true;
+                oldZone = old;
+            }
+
+            setenv ("TZ", zone, 1);
+            tzset();
+        }
+
+        ~ScopedTimeZone()
+        {
+            if (hadOld)
+                setenv ("TZ", oldZone.c_str(), 1);
+            else
+                unsetenv ("TZ");
+
+            tzset();
+        }
+
+        bool hadOld = false;
+        std::string oldZone;
+    };
+
+    juce::int64 utcMs (int year, int month, int day, int hours, int minutes, int seconds)
+    {
+        return juce::Time (year, month - 1, day, hours, minutes, seconds, 0, false).toMilliseconds();
+    }
+}
+
+TEST (TimeFunctions, utcWallClockShowsUtcInAnyLocalZone)
+{
+    struct ZoneCase { const char* zone; juce::int64 ms; const char* shown; };
+
+    const ZoneCase cases[] =
+    {
+        { "XST-2",                        utcMs (2024, 1, 15, 12, 0, 0),   "2024-01-15 12:00:00" },   // two hours ahead
+        { "XST+5",                        utcMs (2024, 1, 15, 2, 30, 0),   "2024-01-15 02:30:00" },   // behind, across midnight
+        { "CET-1CEST,M3.5.0,M10.5.0/3",   utcMs (2024, 7, 1, 23, 59, 59),  "2024-07-01 23:59:59" },   // summer time
+        { "CET-1CEST,M3.5.0,M10.5.0/3",   utcMs (2024, 12, 31, 23, 0, 0),  "2024-12-31 23:00:00" },
+        { "UTC0",                         utcMs (2024, 2, 29, 0, 0, 0),    "2024-02-29 00:00:00" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.zone);
+        const ScopedTimeZone zone (c.zone);
+        EXPECT_EQ (juce::Time (utcWallClock (c.ms)).formatted ("%Y-%m-%d %H:%M:%S"), c.shown);
+    }
+}
+
+TEST (TimeFunctions, utcWallClockKeepsTheMilliseconds)
+{
+    const ScopedTimeZone zone ("XST-2");
+    const auto ms = utcMs (2024, 1, 15, 12, 0, 0) + 789;
+    EXPECT_EQ (utcWallClock (ms), ms - 2 * 3600 * 1000);
+}

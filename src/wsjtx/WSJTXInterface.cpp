@@ -186,33 +186,37 @@ void WSJTXInterface::run()
         if (ready == 0)
             continue;
 
-        if (threadShouldExit())
-            break;
+        // Take every datagram that is waiting before waiting again: under load, this saves the
+        // readiness check for all but the first of them.
+        int numRead = 0;
 
-        juce::String senderAddress;
-        int senderPort = 0;
-        int numBytes = -1;
-
+        while (! threadShouldExit())
         {
-            const juce::ScopedTryLock sl (readLock);
+            juce::String senderAddress;
+            int senderPort = 0;
+            int numBytes = -1;
 
-            if (sl.isLocked())
-                numBytes = s->read (buffer, wsjtx::maxDatagramSize + 1, false, senderAddress, senderPort);
+            {
+                const juce::ScopedTryLock sl (readLock);
+
+                if (sl.isLocked())
+                    numBytes = s->read (buffer, wsjtx::maxDatagramSize + 1, false, senderAddress, senderPort);
+            }
+
+            if (numBytes <= 0)
+                break;
+
+            ++numRead;
+
+            if (numBytes > wsjtx::maxDatagramSize)
+                continue;
+
+            // The socket layer hands the address over with bytes after its terminator; keep only the text.
+            dispatch (buffer, (size_t) numBytes, juce::String (senderAddress.toRawUTF8()), senderPort);
         }
 
-        if (numBytes <= 0)
-        {
-            if (ready < 0)
-                wait (10);   // a socket error was reported; do not spin on it
-
-            continue;
-        }
-
-        if (numBytes > wsjtx::maxDatagramSize)
-            continue;
-
-        // The socket layer hands the address over with bytes after its terminator; keep only the text.
-        dispatch (buffer, (size_t) numBytes, juce::String (senderAddress.toRawUTF8()), senderPort);
+        if (ready < 0 && numRead == 0)
+            wait (10);   // a socket error was reported and nothing came: do not spin on it
     }
 }
 

@@ -26,6 +26,13 @@ WSJTXInterface::~WSJTXInterface()
 {
     stop();
 
+    if (isThreadRunning())
+    {
+        // The thread uses this object's members: it must be gone before they are.
+        juce::Logger::writeToLog ("WSJT-X link: waiting for a listener call to return");
+        waitForThreadToExit (-1);
+    }
+
     const juce::ScopedLock sl (socketLock);
     socket.reset();
 }

@@ -30,6 +30,13 @@ namespace spottest
     /** One SOTA spot object. */
     struct SotaSpot
     {
+        SotaSpot (juce::int64 idToUse = 1, juce::String call = "Q1AAA/P",
+                  juce::int64 timeToUse = juce::Time::currentTimeMillis(),
+                  juce::String mhz = "14.074", juce::String modeToUse = "FT8",
+                  juce::String code = "Q1/AB-001")
+            : id (idToUse), activator (std::move (call)), time (timeToUse),
+              frequency (std::move (mhz)), mode (std::move (modeToUse)), summitCode (std::move (code)) {}
+
         juce::int64 id = 1;
         juce::String activator = "Q1AAA/P";
         juce::int64 time = juce::Time::currentTimeMillis();
@@ -66,6 +73,12 @@ namespace spottest
     /** One POTA spot object. */
     struct PotaSpot
     {
+        PotaSpot (juce::int64 idToUse = 1, juce::String call = "Q1AAA",
+                  juce::int64 timeToUse = juce::Time::currentTimeMillis(),
+                  juce::String kHz = "14074", juce::String modeToUse = "FT8")
+            : id (idToUse), activator (std::move (call)), time (timeToUse),
+              frequency (std::move (kHz)), mode (std::move (modeToUse)) {}
+
         juce::int64 id = 1;
         juce::String activator = "Q1AAA";
         juce::int64 time = juce::Time::currentTimeMillis();

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "activators/ActivatorRecord.h"
+#include "wsjtx/DecodedMessage.h"
+
+#include <juce_events/juce_events.h>
+
+#include <optional>
+#include <vector>
+
+//==============================================================================
+/** The stations on the air, one record per callsign, merged from spots and decoded messages.
+
+    One per process, shared through juce::SharedResourcePointer. Spots arrive on the message
+    thread, decodes on the WSJT-X receive thread; every change sends an action message whose text
+    is the changed record's callsign. Records idle for more than 240 minutes are purged every 15
+    minutes.
+
+    Readers that look a record up or walk the records hold getLock() for as long as they use them:
+    an update may move every record. lookUp() hands out a copy instead.
+*/
+class ActivatorRoster final : public juce::ActionBroadcaster,
+                              private juce::Timer
+{
+public:
+    ActivatorRoster();
+    ~ActivatorRoster() override;
+
+    //==============================================================================
+    /** The lock that guards the records; hold it while using find() or getRecords(). */
+    const juce::CriticalSection& getLock() const noexcept   { return lock; }
+
+    /** The record of exactly this callsign (case-sensitive), or nullptr. Hold getLock(). */
+    const ActivatorRecord* find (const juce::String& callsign) const;
+
+    /** A copy of the record of this callsign, taken under the lock; empty when there is none. */
+    std::optional<ActivatorRecord> lookUp (const juce::String& callsign) const;
+
+    /** The records in order of first appearance. Hold getLock() while walking them. */
+    const std::vector<ActivatorRecord>& getRecords() const noexcept   { return records; }
+
+    //==============================================================================
+    /** Makes this SPOT record the latest spot of its "activator"; the spot handed in last wins. */
+    void updateFromSpot (const juce::ValueTree& spot);
+
+    /** Records a decoded message: its sender's last-heard time becomes its decodeTime when that is
+        later, and a CQ is kept as the sender's last CQ. For messages whose sender is not empty. */
+    void updateFromDecode (const WSJTXDecode& decode, const DecodedMessage& parsed);
+
+    /** Records a decoded message from sender: raises its last-heard time to decodeTime (never lowers
+        it) and, for a CQ, keeps a copy of the decode whatever its time. */
+    void updateFromDecode (const WSJTXDecode& decode, const juce::String& sender,
+                           juce::int64 decodeTime, bool isCQ);
+
+    //==============================================================================
+    /** Removes the records idle for more than maxIdleMinutes (the timer runs this). */
+    void purge();
+
+    /** The same, with the current time given. */
+    void purge (juce::int64 now);
+
+    static constexpr int purgeIntervalMs = 15 * 60 * 1000;
+    static constexpr juce::int64 maxIdleMinutes = 240;
+
+private:
+    //==============================================================================
+    ActivatorRecord& findOrCreate (const juce::String& callsign);
+    void timerCallback() override;
+
+    std::vector<ActivatorRecord> records;
+    juce::CriticalSection lock;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActivatorRoster)
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "wsjtx/DecodedMessage.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <deque>
+#include <vector>
+
+/** The latest 10000 decoded messages in order of arrival, and the time WSJT-X last cleared its windows.
+    Process-wide, held through juce::SharedResourcePointer. Filled on the WSJT-X receive thread, read on any
+    thread (it has a lock of its own); change listeners are told on the message thread.
+*/
+class DataMessageHistory final : public juce::ChangeBroadcaster
+{
+public:
+    /** The most messages kept; each new one beyond this pushes out the oldest. */
+    static constexpr size_t limit = 10000;
+
+    DataMessageHistory();
+
+    /** Appends a copy of a parsed decode and announces the change. */
+    void add (const DecodedMessage& message);
+
+    /** Copies of every kept message whose sender is exactly this callsign, oldest first. */
+    std::vector<DecodedMessage> messagesFrom (const juce::String& callsign) const;
+
+    /** WSJT-X cleared its decode windows: the start time moves to now and the change is announced.
+        The messages themselves stay.
+    */
+    void markCleared();
+
+    /** Creation time, or the time of the latest clear (ms since the epoch); earlier messages may be left out
+        where only the current session matters.
+    */
+    juce::int64 getStartTime() const noexcept   { return startTime.load(); }
+
+    /** How many messages are kept. */
+    size_t size() const;
+
+private:
+    mutable juce::CriticalSection lock;
+    std::deque<DecodedMessage> messages;
+    std::atomic<juce::int64> startTime;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DataMessageHistory)
+};

@@ -1,0 +1,255 @@
+#include "wsjtx/WSJTXInterface.h"
+
+namespace
+{
+    /** How long the receive thread waits for a datagram before it looks at its exit flag again. */
+    constexpr int readinessTimeoutMs = 100;
+
+    /** How long stop() waits for the receive thread to end. */
+    constexpr int stopTimeoutMs = 5000;
+
+    bool isValidPort (int port)   { return port > 0 && port < 65536; }
+
+    bool hasValidMagic (const void* data, size_t numBytes)
+    {
+        return numBytes >= 4 && juce::ByteOrder::bigEndianInt (data) == wsjtx::magicNumber;
+    }
+}
+
+//==============================================================================
+WSJTXInterface::WSJTXInterface()
+    : juce::Thread ("WSJTX UDP Thread")
+{
+}
+
+WSJTXInterface::~WSJTXInterface()
+{
+    stop();
+
+    const juce::ScopedLock sl (socketLock);
+    socket.reset();
+}
+
+//==============================================================================
+bool WSJTXInterface::connect (int newPort, const juce::String& newAddress)
+{
+    stop();
+
+    if (isThreadRunning())
+    {
+        // A listener has not returned for several seconds. The old thread keeps its own socket, which
+        // has been shut down, and ends as soon as that call returns; a new thread cannot start before.
+        juce::Logger::writeToLog ("WSJT-X link: the receive thread did not stop; not listening on port "
+                                  + juce::String (newPort));
+    }
+
+    auto newSocket = std::make_shared<juce::DatagramSocket> (false);
+
+    {
+        const juce::ScopedLock sl (socketLock);
+        socket = newSocket;
+        connectedAddress = newAddress;
+        connectedPort = newPort;
+    }
+
+    if (newPort < 0 || newPort > 65535 || ! newSocket->bindToPort (newPort))
+        return false;
+
+    if (newAddress.startsWith ("224.") && ! newSocket->joinMulticast (newAddress))
+        return false;
+
+    return startThread (juce::Thread::Priority::normal);
+}
+
+void WSJTXInterface::stop()
+{
+    if (! isThreadRunning())
+        return;
+
+    signalThreadShouldExit();
+
+    if (auto s = getSocket())
+    {
+        // Shutting the socket down wakes a pending wait at once; the read lock keeps it from
+        // happening in the middle of a read.
+        const juce::ScopedLock sl (readLock);
+        s->shutdown();
+    }
+
+    waitForThreadToExit (stopTimeoutMs);
+}
+
+void WSJTXInterface::addListener (Listener* listener)
+{
+    if (listener != nullptr)
+        listeners.add (listener);   // the list ignores a listener that is already there
+}
+
+void WSJTXInterface::removeListener (Listener* listener)
+{
+    listeners.remove (listener);
+}
+
+//==============================================================================
+bool WSJTXInterface::sendReply (const WSJTXDecode& decode, const juce::String& toAddress, int toPort)
+{
+    return write (toAddress, toPort, wsjtx::makeReply (id, decode));
+}
+
+bool WSJTXInterface::sendReply (const WSJTXDecode& decode)
+{
+    return sendToLastSender (wsjtx::makeReply (id, decode));
+}
+
+bool WSJTXInterface::sendConfigure (const juce::String& dxCall, const juce::String& dxGrid)
+{
+    return sendToLastSender (wsjtx::makeConfigure (id, dxCall, dxGrid));
+}
+
+bool WSJTXInterface::sendHighlightCallsign (const juce::String& callsign, juce::Colour background, juce::Colour foreground)
+{
+    return sendToLastSender (wsjtx::makeHighlightCallsign (id, callsign, background, foreground));
+}
+
+bool WSJTXInterface::sendClearAll()
+{
+    return sendHighlightCallsign (clearAllCallsign, juce::Colour (0xffffa500u), juce::Colour (0xff000000u));
+}
+
+bool WSJTXInterface::sendClear()
+{
+    return sendToLastSender (wsjtx::makeClear (id));
+}
+
+//==============================================================================
+WSJTXInterface::Sender WSJTXInterface::getLastSender() const
+{
+    const juce::SpinLock::ScopedLockType sl (senderLock);
+    return lastSender;
+}
+
+int WSJTXInterface::getBoundPort() const
+{
+    auto s = getSocket();
+    return s != nullptr ? s->getBoundPort() : -1;
+}
+
+std::shared_ptr<juce::DatagramSocket> WSJTXInterface::getSocket() const
+{
+    const juce::ScopedLock sl (socketLock);
+    return socket;
+}
+
+bool WSJTXInterface::sendToLastSender (const juce::MemoryBlock& message)
+{
+    const auto target = getLastSender();
+    return write (target.address, target.port, message);
+}
+
+bool WSJTXInterface::write (const juce::String& toAddress, int toPort, const juce::MemoryBlock& message)
+{
+    if (toAddress.isEmpty() || ! isValidPort (toPort))
+        return false;
+
+    const juce::ScopedLock sl (socketLock);
+
+    if (socket == nullptr)
+        return false;
+
+    const auto size = (int) message.getSize();
+    return socket->write (toAddress, toPort, message.getData(), size) == size;
+}
+
+//==============================================================================
+void WSJTXInterface::run()
+{
+    // The thread keeps its own reference: the socket outlives it even if stop() gives up waiting.
+    const auto s = getSocket();
+
+    if (s == nullptr)
+        return;
+
+    // One byte more than the largest datagram accepted, so that a longer one shows as too long
+    // instead of arriving cut short.
+    juce::HeapBlock<char> buffer ((size_t) wsjtx::maxDatagramSize + 1);
+
+    while (! threadShouldExit())
+    {
+        if (s->getRawSocketHandle() < 0)
+        {
+            wait (readinessTimeoutMs);
+            continue;
+        }
+
+        const auto ready = s->waitUntilReady (true, readinessTimeoutMs);
+
+        if (ready == 0)
+            continue;
+
+        if (threadShouldExit())
+            break;
+
+        juce::String senderAddress;
+        int senderPort = 0;
+        int numBytes = -1;
+
+        {
+            const juce::ScopedTryLock sl (readLock);
+
+            if (sl.isLocked())
+                numBytes = s->read (buffer, wsjtx::maxDatagramSize + 1, false, senderAddress, senderPort);
+        }
+
+        if (numBytes <= 0)
+        {
+            if (ready < 0)
+                wait (10);   // a socket error was reported; do not spin on it
+
+            continue;
+        }
+
+        if (numBytes > wsjtx::maxDatagramSize)
+            continue;
+
+        // The socket layer hands the address over with bytes after its terminator; keep only the text.
+        dispatch (buffer, (size_t) numBytes, juce::String (senderAddress.toRawUTF8()), senderPort);
+    }
+}
+
+void WSJTXInterface::dispatch (const void* data, size_t numBytes, const juce::String& senderAddress, int senderPort)
+{
+    // Only a datagram that speaks the protocol may choose where later messages go; a stray datagram
+    // from any other program must not redirect them.
+    if (! hasValidMagic (data, numBytes))
+        return;
+
+    {
+        const juce::SpinLock::ScopedLockType sl (senderLock);
+        lastSender = { senderAddress, senderPort };
+    }
+
+    const auto message = wsjtx::decodeDatagram (data, numBytes);
+
+    if (! message.has_value())
+        return;
+
+    std::visit ([&] (const auto& record)
+    {
+        using Record = std::decay_t<decltype (record)>;
+
+        if constexpr (std::is_same_v<Record, WSJTXHeartbeat>)
+            listeners.call ([&] (Listener& l) { l.heartbeatReceived (record, senderAddress, senderPort); });
+        else if constexpr (std::is_same_v<Record, WSJTXStatus>)
+            listeners.call ([&] (Listener& l) { l.statusReceived (record, senderAddress, senderPort); });
+        else if constexpr (std::is_same_v<Record, WSJTXDecode>)
+            listeners.call ([&] (Listener& l) { l.decodeReceived (record, senderAddress, senderPort); });
+        else if constexpr (std::is_same_v<Record, WSJTXQSOLogged>)
+            listeners.call ([&] (Listener& l) { l.qsoLoggedReceived (record, senderAddress, senderPort); });
+        else if constexpr (std::is_same_v<Record, WSJTXLoggedADIF>)
+            listeners.call ([&] (Listener& l) { l.loggedADIFReceived (record, senderAddress, senderPort); });
+        else if (record.type == (juce::uint32) WSJTXMessageType::Clear)
+            listeners.call ([&] (Listener& l) { l.clearReceived (record, senderAddress, senderPort); });
+        else
+            listeners.call ([&] (Listener& l) { l.wsprDecodeReceived (record, senderAddress, senderPort); });
+    }, *message);
+}

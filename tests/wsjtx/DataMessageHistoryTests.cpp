@@ -1,0 +1,98 @@
+#include "support/TestHelpers.h"
+#include "wsjtx/DataMessageHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+    DecodedMessage messageFrom (const juce::String& sender, juce::int64 decodeTime)
+    {
+        DecodedMessage m;
+        m.sender = sender;
+        m.decodeTime = decodeTime;
+        m.text = "CQ " + sender;
+        return m;
+    }
+
+    struct ChangeCounter final : public juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override
+        {
+            EXPECT_TRUE (juce::MessageManager::existsAndIsCurrentThread());
+            ++changes;
+        }
+
+        int changes = 0;
+    };
+}
+
+TEST (DataMessageHistory, keepsTheLatestTenThousandInOrder)
+{
+    DataMessageHistory history;
+    history.add (messageFrom ("Q1AAA", 0));
+
+    for (juce::int64 i = 1; i < 10000; ++i)
+        history.add (messageFrom (i % 2 == 0 ? "K1ABC" : "W9XYZ", i));
+
+    EXPECT_EQ (history.size(), 10000u);
+    EXPECT_EQ (history.messagesFrom ("Q1AAA").size(), 1u);
+    EXPECT_TRUE (history.messagesFrom ("q1aaa").empty()) << "callsigns compare exactly";
+
+    history.add (messageFrom ("K1ABC", 10000));
+    EXPECT_EQ (history.size(), 10000u);
+    EXPECT_TRUE (history.messagesFrom ("Q1AAA").empty()) << "the 10001st message pushed out the first";
+
+    const auto k1abc = history.messagesFrom ("K1ABC");
+    ASSERT_EQ (k1abc.size(), 5000u);
+    EXPECT_EQ (k1abc.front().decodeTime, 2);
+    EXPECT_EQ (k1abc.back().decodeTime, 10000);
+    EXPECT_TRUE (std::is_sorted (k1abc.begin(), k1abc.end(),
+                                 [] (const auto& a, const auto& b) { return a.decodeTime < b.decodeTime; }));
+    EXPECT_TRUE (history.messagesFrom ({}).empty());
+}
+
+TEST (DataMessageHistory, aClearMovesTheStartTimeAndKeepsTheMessages)
+{
+    const auto created = juce::Time::currentTimeMillis();
+    DataMessageHistory history;
+    EXPECT_GE (history.getStartTime(), created);
+
+    ChangeCounter counter;
+    history.addChangeListener (&counter);
+
+    history.add (messageFrom ("K1ABC", 1));
+    juce::Thread::sleep (5);
+
+    const auto before = juce::Time::currentTimeMillis();
+    history.markCleared();
+    EXPECT_GE (history.getStartTime(), before);
+    EXPECT_LE (history.getStartTime(), juce::Time::currentTimeMillis());
+    EXPECT_EQ (history.messagesFrom ("K1ABC").size(), 1u);
+
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return counter.changes > 0; }));
+    history.removeChangeListener (&counter);
+}
+
+TEST (DataMessageHistory, addsFromAnotherThreadAreAnnouncedOnTheMessageThread)
+{
+    DataMessageHistory history;
+    ChangeCounter counter;
+    history.addChangeListener (&counter);
+
+    std::thread receiver ([&]
+    {
+        for (int i = 0; i < 1000; ++i)
+            history.add (messageFrom ("K1ABC", i));
+    });
+
+    // Readers run meanwhile and always see whole messages.
+    while (history.size() < 1000)
+        for (const auto& m : history.messagesFrom ("K1ABC"))
+            ASSERT_EQ (m.text, "CQ K1ABC");
+
+    receiver.join();
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return counter.changes > 0; }));
+    history.removeChangeListener (&counter);
+}

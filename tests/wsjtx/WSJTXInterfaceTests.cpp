@@ -1,0 +1,377 @@
+#include "DatagramBuilder.h"
+#include "LoopbackPeer.h"
+#include "RecordingListener.h"
+#include "support/TestHelpers.h"
+#include "wsjtx/CallsignHighlighter.h"
+#include "wsjtx/WSJTXInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace
+{
+    juce::MemoryBlock capture (const juce::String& name)
+    {
+        return DatagramBuilder::fromHex (juce::File (SKARVEL_FIXTURES_DIR).getChildFile ("wsjtx-2.6.1")
+                                             .getChildFile (name).loadFileAsString());
+    }
+
+    juce::MemoryBlock heartbeat (const juce::String& id = "WSJT-X")
+    {
+        return DatagramBuilder().header (0, 2, id).u32 (3).utf8 ("2.6.1").utf8 ("").block();
+    }
+
+    /** An interface listening on a free port of this machine, with a recording listener. */
+    struct ConnectedInterface
+    {
+        ConnectedInterface()
+        {
+            link.addListener (&listener);
+            connected = link.connect (0, "127.0.0.1");
+            port = link.getBoundPort();
+        }
+
+        WSJTXInterface link;
+        RecordingListener listener;
+        bool connected = false;
+        int port = -1;
+    };
+}
+
+//==============================================================================
+TEST (WSJTXInterface, startsIdleAndConnectsOnAllInterfaces)
+{
+    WSJTXInterface link;
+    EXPECT_EQ (link.getThreadName(), "WSJTX UDP Thread");
+    EXPECT_EQ (link.id, "Skarvel");
+    EXPECT_FALSE (link.isThreadRunning());
+    EXPECT_EQ (link.getBoundPort(), -1);
+    EXPECT_TRUE (link.getLastSenderAddress().isEmpty());
+    EXPECT_EQ (link.getLastSenderPort(), 0);
+
+    // A 239.x.x.x address is not joined, but the socket still binds and listens.
+    RecordingListener listener;
+    link.addListener (&listener);
+    ASSERT_TRUE (link.connect (0, "239.255.0.1"));
+    EXPECT_TRUE (link.isThreadRunning());
+
+    LoopbackPeer peer;
+    peer.send (link.getBoundPort(), heartbeat());
+    EXPECT_TRUE (listener.waitForCalls (1));
+
+    link.stop();
+    EXPECT_FALSE (link.isThreadRunning());
+
+    EXPECT_FALSE (link.connect (70000, "127.0.0.1"));
+    EXPECT_FALSE (link.isThreadRunning());
+}
+
+TEST (WSJTXInterface, everyHandledTypeReachesItsSlotOnTheReceiveThread)
+{
+    ConnectedInterface c;
+    ASSERT_TRUE (c.connected);
+
+    LoopbackPeer peer;
+
+    struct Expected { const char* file; const char* slot; const char* detail; };
+    const Expected expected[] = {
+        { "00_Heartbeat_schema2.hex",                  "heartbeat",  "2.6.1" },
+        { "01_Status_after_Configure_K1ABC_FN42.hex",  "status",     "K1ABC" },
+        { "02_Decode_new_CQ_K1ABC_FN42.hex",           "decode",     "CQ K1ABC FN42" },
+        { "03_Clear_no_window_byte.hex",               "clear",      "" },
+        { "06_Close_schema3.hex",                      nullptr,      nullptr },   // ignored
+        { "05_QSOLogged.hex",                          "qsoLogged",  "W9XYZ" },
+        { "12_LoggedADIF.hex",                         "loggedADIF", "\n<adif_ver:5" },
+        { "10_WSPRDecode_offair.hex",                  "wsprDecode", "" },
+    };
+
+    for (const auto& e : expected)
+    {
+        ASSERT_TRUE (peer.send (c.port, capture (e.file)));
+        juce::Thread::sleep (5);   // keep the order on the wire
+    }
+
+    ASSERT_TRUE (c.listener.waitForCalls (7));
+    juce::Thread::sleep (50);
+    const auto calls = c.listener.getCalls();
+    ASSERT_EQ (calls.size(), 7u);
+
+    size_t i = 0;
+
+    for (const auto& e : expected)
+    {
+        if (e.slot == nullptr)
+            continue;
+
+        SCOPED_TRACE (e.file);
+        const auto& call = calls[i++];
+        EXPECT_EQ (call.slot, e.slot);
+        EXPECT_EQ (call.detail, e.detail);
+        EXPECT_EQ (call.id, "WSJT-X");
+        EXPECT_EQ (call.address, "127.0.0.1");
+        EXPECT_EQ (call.port, peer.getPort());
+        EXPECT_EQ (call.thread, &c.link) << "listeners are called on the receive thread";
+    }
+}
+
+TEST (WSJTXInterface, theListenerAddedLastIsCalledFirst)
+{
+    WSJTXInterface link;
+    std::vector<RecordingListener::Call> log;
+    juce::CriticalSection lock;
+    RecordingListener first (&log, &lock), second (&log, &lock);
+
+    link.addListener (&first);
+    link.addListener (&second);
+    link.addListener (&second);   // already there: not added twice
+    link.addListener (nullptr);
+    ASSERT_TRUE (link.connect (0, "127.0.0.1"));
+
+    LoopbackPeer peer;
+    peer.send (link.getBoundPort(), heartbeat());
+    ASSERT_TRUE (first.waitForCalls (2));
+    juce::Thread::sleep (50);
+
+    const auto calls = first.getCalls();
+    ASSERT_EQ (calls.size(), 2u);
+    EXPECT_EQ (calls[0].listener, &second);
+    EXPECT_EQ (calls[1].listener, &first);
+}
+
+//==============================================================================
+TEST (WSJTXInterface, sendsBeforeAnyDatagramFailAndSendNothing)
+{
+    ConnectedInterface c;
+    ASSERT_TRUE (c.connected);
+
+    EXPECT_FALSE (c.link.sendConfigure ("K1ABC", "FN42"));
+    EXPECT_FALSE (c.link.sendHighlightCallsign ("K1ABC", juce::Colour (0xffffa500u), juce::Colour (0xff000000u)));
+    EXPECT_FALSE (c.link.sendClearAll());
+    EXPECT_FALSE (c.link.sendClear());
+    EXPECT_FALSE (c.link.sendReply (WSJTXDecode()));
+    EXPECT_FALSE (c.link.sendReply (WSJTXDecode(), c.link.getLastSenderAddress(), c.link.getLastSenderPort()));
+
+    // Nor does anything go out from an interface that was never connected.
+    WSJTXInterface idle;
+    EXPECT_FALSE (idle.sendReply (WSJTXDecode(), "127.0.0.1", 9));
+}
+
+TEST (WSJTXInterface, sendsGoToTheLatestValidSender)
+{
+    ConnectedInterface c;
+    ASSERT_TRUE (c.connected);
+
+    LoopbackPeer wsjtx, stray, jtdx;
+
+    ASSERT_TRUE (wsjtx.send (c.port, heartbeat()));
+    ASSERT_TRUE (c.listener.waitForCalls (1));
+    EXPECT_EQ (c.link.getLastSenderAddress(), "127.0.0.1");
+    EXPECT_EQ (c.link.getLastSenderPort(), wsjtx.getPort());
+
+    ASSERT_TRUE (c.link.sendConfigure ("K1ABC", "FN42ab"));
+    EXPECT_EQ (wsjtx.receive(), wsjtx::makeConfigure ("Skarvel", "K1ABC", "FN42"));
+
+    // A datagram that fails the magic test, from another program, is ignored and redirects nothing.
+    ASSERT_TRUE (stray.send (c.port, DatagramBuilder().u32 (0xdeadbeef).u32 (2).u32 (0).block()));
+    ASSERT_TRUE (stray.send (c.port, DatagramBuilder().bytes ({ 0xad, 0xbc }).block()));
+    juce::Thread::sleep (100);
+    EXPECT_EQ (c.link.getLastSenderPort(), wsjtx.getPort());
+
+    ASSERT_TRUE (c.link.sendClear());
+    EXPECT_EQ (wsjtx.receive(), wsjtx::makeClear ("Skarvel"));
+    EXPECT_TRUE (stray.receivesNothing());
+
+    // A valid datagram of a type the program ignores still names the peer.
+    ASSERT_TRUE (jtdx.send (c.port, capture ("06_Close_schema3.hex")));
+    ASSERT_TRUE (testhelpers::waitUntil ([&] { return c.link.getLastSenderPort() == jtdx.getPort(); }));
+
+    const auto decode = std::get<WSJTXDecode> (*wsjtx::decodeDatagram (capture ("02_Decode_dt0.2_float_as_double.hex").getData(), 72));
+    ASSERT_TRUE (c.link.sendReply (decode));
+    EXPECT_EQ (jtdx.receive(), wsjtx::makeReply ("Skarvel", decode));
+
+    ASSERT_TRUE (c.link.sendReply (decode, "127.0.0.1", wsjtx.getPort()));
+    EXPECT_EQ (wsjtx.receive(), wsjtx::makeReply ("Skarvel", decode));
+
+    ASSERT_TRUE (c.link.sendClearAll());
+    EXPECT_EQ (jtdx.receive(), wsjtx::makeHighlightCallsign ("Skarvel", "CLEARALL!", juce::Colour (0xffffa500u),
+                                                             juce::Colour (0xff000000u)));
+    EXPECT_TRUE (wsjtx.receivesNothing());
+}
+
+TEST (WSJTXInterface, anOversizedDatagramIsDroppedAndNamesNoSender)
+{
+    ConnectedInterface c;
+    ASSERT_TRUE (c.connected);
+
+    LoopbackPeer wsjtx, big;
+    ASSERT_TRUE (wsjtx.send (c.port, heartbeat()));
+    ASSERT_TRUE (c.listener.waitForCalls (1));
+
+    auto oversized = DatagramBuilder().header (0, 2, "BIG").u32 (3).block();
+    oversized.setSize (5000, true);
+    ASSERT_TRUE (big.send (c.port, oversized));
+
+    // The largest datagram accepted still arrives.
+    auto largest = DatagramBuilder().header (0, 2, "LARGEST").u32 (3).block();
+    largest.setSize ((size_t) wsjtx::maxDatagramSize, true);
+    ASSERT_TRUE (wsjtx.send (c.port, largest));
+
+    ASSERT_TRUE (c.listener.waitForCalls (2));
+    juce::Thread::sleep (50);
+
+    const auto calls = c.listener.getCalls();
+    ASSERT_EQ (calls.size(), 2u);
+    EXPECT_EQ (calls[1].id, "LARGEST");
+    EXPECT_EQ (c.link.getLastSenderPort(), wsjtx.getPort());
+}
+
+TEST (WSJTXInterface, reconnectingWhileDatagramsArriveLeavesTheOldSocketSilent)
+{
+    WSJTXInterface link;
+    RecordingListener listener;
+
+    // Counts datagrams from a socket the interface no longer listens on.
+    std::atomic<int> currentPort { -1 }, lateDeliveries { 0 };
+    listener.onCall = [&] (const RecordingListener::Call& call)
+    {
+        if (call.id.getIntValue() != currentPort.load())
+            ++lateDeliveries;
+    };
+
+    link.addListener (&listener);
+
+    std::atomic<bool> sending { true };
+    std::atomic<int> targetPort { -1 };
+
+    // A sender that keeps writing to whatever port the test last connected to; each datagram carries
+    // that port in its id.
+    std::thread sender ([&]
+    {
+        LoopbackPeer peer;
+
+        while (sending)
+        {
+            const auto port = targetPort.load();
+
+            if (port > 0)
+                peer.send (port, heartbeat (juce::String (port)));
+
+            juce::Thread::yield();
+        }
+    });
+
+    for (int round = 0; round < 20; ++round)
+    {
+        ASSERT_TRUE (link.connect (0, "127.0.0.1"));
+        currentPort = link.getBoundPort();
+        targetPort = currentPort.load();
+
+        const auto before = listener.size();
+        ASSERT_TRUE (testhelpers::waitUntil ([&] { return listener.size() > before; }));
+
+        // Aim at the old port for a moment more, so that datagrams are in flight during the next connect.
+        targetPort = -1;
+        juce::Thread::sleep (1);
+        targetPort = currentPort.load();
+    }
+
+    sending = false;
+    sender.join();
+    link.stop();
+
+    EXPECT_EQ (lateDeliveries.load(), 0);
+    EXPECT_GE (listener.size(), 20u);
+}
+
+//==============================================================================
+namespace
+{
+    /** An interface whose highlight sends fail for one callsign: the way a full socket buffer would. */
+    struct FailingInterface final : public WSJTXInterface
+    {
+        bool sendHighlightCallsign (const juce::String& callsign, juce::Colour background, juce::Colour foreground) override
+        {
+            sent.add (callsign + (background.getARGB() == 0 && foreground.getARGB() == 0 ? " off" : " on"));
+            return callsign != failFor && WSJTXInterface::sendHighlightCallsign (callsign, background, foreground);
+        }
+
+        juce::String failFor;
+        juce::StringArray sent;
+    };
+}
+
+TEST (CallsignHighlighter, keepsTheListOfHighlightedCallsigns)
+{
+    CallsignHighlighter highlighter;
+    EXPECT_FALSE (highlighter.highlight ("K1ABC", 0)) << "no interface set";
+    EXPECT_FALSE (highlighter.unhighlight ("K1ABC"));
+    EXPECT_FALSE (highlighter.clearAll());
+
+    ConnectedInterface c;
+    ASSERT_TRUE (c.connected);
+    highlighter.setInterface (&c.link);
+    EXPECT_FALSE (highlighter.highlight ("K1ABC", 0)) << "no WSJT-X heard yet";
+    EXPECT_TRUE (highlighter.getHighlightedCallsigns().isEmpty());
+
+    LoopbackPeer wsjtx;
+    wsjtx.send (c.port, heartbeat());
+    ASSERT_TRUE (c.listener.waitForCalls (1));
+
+    struct StyleCase { int style; juce::uint32 background, foreground; };
+    const StyleCase styles[] = { { 0, 0xffffa500u, 0xff000000u }, { 1, 0xff006400u, 0xffffffffu }, { 7, 0, 0 } };
+
+    for (const auto& s : styles)
+    {
+        ASSERT_TRUE (highlighter.highlight ("K1ABC", s.style));
+        EXPECT_EQ (wsjtx.receive(), wsjtx::makeHighlightCallsign ("Skarvel", "K1ABC", juce::Colour (s.background),
+                                                                  juce::Colour (s.foreground))) << s.style;
+    }
+
+    EXPECT_EQ (highlighter.getHighlightedCallsigns(), juce::StringArray ("K1ABC"));
+
+    ASSERT_TRUE (highlighter.highlight ("W9XYZ", 1));
+    wsjtx.receive();
+    EXPECT_TRUE (highlighter.unhighlight ("k1abc")) << "sent, but the list compares exactly";
+    EXPECT_EQ (highlighter.getHighlightedCallsigns().size(), 2);
+    wsjtx.receive();
+
+    ASSERT_TRUE (highlighter.unhighlight ("K1ABC"));
+    EXPECT_EQ (wsjtx.receive(), wsjtx::makeHighlightCallsign ("Skarvel", "K1ABC", {}, {}));
+    EXPECT_EQ (highlighter.getHighlightedCallsigns(), juce::StringArray ("W9XYZ"));
+
+    ASSERT_TRUE (highlighter.clearAll());
+    EXPECT_EQ (wsjtx.receive(), wsjtx::makeHighlightCallsign ("Skarvel", "CLEARALL!", juce::Colour (0xffffa500u),
+                                                              juce::Colour (0xff000000u)));
+    EXPECT_EQ (wsjtx.receive(), wsjtx::makeHighlightCallsign ("Skarvel", "W9XYZ", {}, {}));
+    EXPECT_TRUE (highlighter.getHighlightedCallsigns().isEmpty());
+}
+
+TEST (CallsignHighlighter, clearAllWithOneFailedSendKeepsTheWholeList)
+{
+    FailingInterface link;
+    ASSERT_TRUE (link.connect (0, "127.0.0.1"));
+    LoopbackPeer wsjtx;
+    wsjtx.send (link.getBoundPort(), heartbeat());
+    ASSERT_TRUE (testhelpers::waitUntil ([&] { return link.getLastSenderPort() == wsjtx.getPort(); }));
+
+    CallsignHighlighter highlighter;
+    highlighter.setInterface (&link);
+
+    for (auto* call : { "K1ABC", "W9XYZ", "JA1XYZ" })
+        ASSERT_TRUE (highlighter.highlight (call, 1));
+
+    link.failFor = "W9XYZ";
+    link.sent.clear();
+    EXPECT_FALSE (highlighter.clearAll());
+    EXPECT_EQ (link.sent, juce::StringArray ({ "CLEARALL! on", "K1ABC off", "W9XYZ off", "JA1XYZ off" }));
+    EXPECT_EQ (highlighter.getHighlightedCallsigns(), juce::StringArray ({ "K1ABC", "W9XYZ", "JA1XYZ" }));
+
+    EXPECT_FALSE (highlighter.highlight ("W9XYZ", 0));
+    EXPECT_FALSE (highlighter.unhighlight ("W9XYZ"));
+    EXPECT_EQ (highlighter.getHighlightedCallsigns().size(), 3) << "a failed unhighlight keeps the callsign";
+
+    link.failFor = {};
+    EXPECT_TRUE (highlighter.clearAll());
+    EXPECT_TRUE (highlighter.getHighlightedCallsigns().isEmpty());
+}

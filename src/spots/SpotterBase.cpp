@@ -3,11 +3,7 @@
 #include "radio/Bands.h"
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsIds.h"
-#if __has_include("wsjtx/Callsigns.h")
- #include "wsjtx/Callsigns.h"
-#else
- static juce::String baseCallsign (const juce::String& c) { return c; } // TEMP until merged
-#endif
+#include "wsjtx/Callsigns.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "activators/LoggedContacts.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
-#include "wsjtx/WSJTXStatus.h"
+#include "wsjtx/RadioStatus.h"
 
 #include <BinaryData.h>
 
@@ -15,10 +15,11 @@ namespace
 
 //==============================================================================
 AlertPlayer::AlertPlayer (const juce::ValueTree& settingsTree, ActivatorRoster& rosterToUse,
-                          LoggedContacts& contactsToUse, Clock clockToUse)
+                          LoggedContacts& contactsToUse, const RadioStatus& radioStatusToUse, Clock clockToUse)
     : settings (settingsTree),
       roster (rosterToUse),
       contacts (contactsToUse),
+      radioStatus (radioStatusToUse),
       clock (clockToUse ? std::move (clockToUse) : Clock (systemClock)),
       startTime (clock())
 {
@@ -83,8 +84,7 @@ std::optional<juce::int64> AlertPlayer::getLastPlayed (AlertType type) const
 
 //==============================================================================
 std::optional<AlertType> AlertPlayer::alertForDecode (const juce::String& sender, const juce::String& receiver,
-                                                      const juce::String& messageText, bool spotted,
-                                                      const juce::String& dxCall)
+                                                      const juce::String& messageText, bool spotted)
 {
     const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
 
@@ -111,7 +111,7 @@ std::optional<AlertType> AlertPlayer::alertForDecode (const juce::String& sender
             return std::nullopt;
     }
 
-    if (sender == dxCall && readFlag (SettingsIds::selectedActivatorHeardEnable))
+    if (sender == radioStatus.getLastStatus().dxCall && readFlag (SettingsIds::selectedActivatorHeardEnable))
         return sound (AlertType::selectedActivatorHeard);
 
     if (spotted && readFlag (SettingsIds::anyActivatorHeardEnable))
@@ -129,7 +129,7 @@ std::optional<AlertType> AlertPlayer::alertForDecode (const juce::String& sender
     return std::nullopt;
 }
 
-void AlertPlayer::alertForSpot (const juce::ValueTree& spot, const juce::String& dxCall)
+void AlertPlayer::alertForSpot (const juce::ValueTree& spot)
 {
     const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
 
@@ -139,6 +139,7 @@ void AlertPlayer::alertForSpot (const juce::ValueTree& spot, const juce::String&
     const auto activator = spot[SpotIds::activator].toString();
     const auto record = roster.lookUp (activator);
     const auto isQRT = static_cast<bool> (spot[SpotIds::isQRT]);
+    const auto dxCall = radioStatus.getLastStatus().dxCall;
 
     if (dxCall.isNotEmpty() && activator == dxCall)
     {

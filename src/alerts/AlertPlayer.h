@@ -12,6 +12,7 @@
 
 class ActivatorRoster;
 class LoggedContacts;
+class RadioStatus;
 struct WSJTXStatus;
 
 //==============================================================================
@@ -31,10 +32,11 @@ public:
     /** Gives the current time in ms since 1970 UTC. */
     using Clock = std::function<juce::int64()>;
 
-    /** settings: the settings tree; roster and contacts: the shared objects the decode decision and
-        the spot trigger consult; clock: the time source (the system clock when empty). */
+    /** settings: the settings tree; roster, contacts and radioStatus: the shared objects that the
+        triggers consult (radioStatus gives WSJT-X's DX call, the selected activator); clock: the
+        time source (the system clock when empty). */
     AlertPlayer (const juce::ValueTree& settings, ActivatorRoster& roster, LoggedContacts& contacts,
-                 Clock clock = {});
+                 const RadioStatus& radioStatus, Clock clock = {});
     ~AlertPlayer();
 
     //==============================================================================
@@ -48,18 +50,18 @@ public:
     void playBuiltInSound (AlertType type);
 
     //==============================================================================
-    /** The alert decision for a decoded message that has a sender. dxCall is WSJT-X's current DX
-        call. Returns the type that the decision chose (it may still have been held back by the mute,
-        enable or 5-second rules), or nothing when no alert applies or the thread is stopping. */
+    /** The alert decision for a decoded message that has a sender; spotted: some active spot source
+        reports the sender as spotted. Returns the type that the decision chose (it may still have been
+        held back by the mute, enable or 5-second rules), or nothing when no alert applies or the
+        thread is stopping. */
     std::optional<AlertType> alertForDecode (const juce::String& sender, const juce::String& receiver,
-                                             const juce::String& messageText, bool spotted,
-                                             const juce::String& dxCall);
+                                             const juce::String& messageText, bool spotted);
 
     /** The spot trigger: call on the message thread for each spot added to an active spot store,
         before the roster is updated from it. For the selected activator: QRT, or a move of more
         than 3000 Hz. For an activator that the roster held no spot for, and whose spot was posted
         after this player started (so not one that the first fetch finds on the air): new activator. */
-    void alertForSpot (const juce::ValueTree& spot, const juce::String& dxCall);
+    void alertForSpot (const juce::ValueTree& spot);
 
     /** The status trigger: WSJT-X's transmit watchdog has tripped. */
     void alertForStatus (const WSJTXStatus& status);
@@ -84,6 +86,7 @@ private:
     juce::ValueTree settings;
     ActivatorRoster& roster;
     LoggedContacts& contacts;
+    const RadioStatus& radioStatus;
     Clock clock;
     const juce::int64 startTime;
 

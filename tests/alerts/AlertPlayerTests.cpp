@@ -6,7 +6,7 @@
 #include "alerts/AlertPlayer.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
-#include "wsjtx/WSJTXStatus.h"
+#include "wsjtx/RadioStatus.h"
 
 namespace
 {
@@ -50,6 +50,14 @@ namespace
         void set (const juce::Identifier& id, const juce::var& value) { settings.setProperty (id, value, nullptr); }
         void advance (juce::int64 ms)                  { now += ms; }
 
+        /** WSJT-X reports this DX call (the selected activator). */
+        void select (const juce::String& dxCall)
+        {
+            WSJTXStatus status;
+            status.dxCall = dxCall;
+            radio.setLastStatus (status);
+        }
+
         /** The types that started a sound since the last call. */
         juce::StringArray played()
         {
@@ -72,8 +80,9 @@ namespace
         juce::ValueTree settings { SettingsIds::SKARVEL_SETTINGS };
         ActivatorRoster roster;
         LoggedContacts contacts;
+        RadioStatus radio;
         juce::int64 now = startTime;
-        AlertPlayer player { settings, roster, contacts, [this] { return now; } };
+        AlertPlayer player { settings, roster, contacts, radio, [this] { return now; } };
         std::map<AlertType, juce::int64> seen;
     };
 }
@@ -117,7 +126,7 @@ TEST_F (AlertPlayerTest, muteAllAndTheEnableSettingsGateEveryAlert)
     WSJTXStatus status;
     status.txWatchdog = true;
     player.alertForStatus (status);
-    EXPECT_EQ (player.alertForDecode ("Q1AAA", "Q9ZZZ", "CQ SOTA Q1AAA JN47", true, {}), AlertType::anyActivatorHeard);
+    EXPECT_EQ (player.alertForDecode ("Q1AAA", "Q9ZZZ", "CQ SOTA Q1AAA JN47", true), AlertType::anyActivatorHeard);
     EXPECT_TRUE (played().isEmpty());
 
     // Settings read back from the file hold text.
@@ -175,7 +184,8 @@ TEST_F (AlertPlayerTest, decodeDecisionFollowsItsOrder)
     {
         enableAll();
         advance (10'000);
-        EXPECT_EQ (player.alertForDecode (c.sender, c.receiver, c.text, c.spotted, c.dxCall), c.expected) << c.description;
+        select (c.dxCall);
+        EXPECT_EQ (player.alertForDecode (c.sender, c.receiver, c.text, c.spotted), c.expected) << c.description;
 
         const auto sounded = played();
         EXPECT_EQ (sounded.size(), c.expected.has_value() ? 1 : 0) << c.description;
@@ -192,24 +202,24 @@ TEST_F (AlertPlayerTest, decodeDecisionStepsThatAreSwitchedOff)
     enable (AlertType::anyActivatorHeard);
 
     // Calling me while that alert is off, from a spotted activator: "Any Activator Heard".
-    EXPECT_EQ (player.alertForDecode ("Q1AAA", "Q9ZZZ", "Q9ZZZ Q1AAA -10", true, {}), AlertType::anyActivatorHeard);
+    EXPECT_EQ (player.alertForDecode ("Q1AAA", "Q9ZZZ", "Q9ZZZ Q1AAA -10", true), AlertType::anyActivatorHeard);
 
     // With no callsign of my own, calling-me never sounds, whatever its enable says.
     enable (AlertType::callingMe);
     set (SettingsIds::userCallsign, "");
     advance (10'000);
-    EXPECT_EQ (player.alertForDecode ("Q1AAA", "", "Q1AAA 73", false, {}), std::nullopt);
+    EXPECT_EQ (player.alertForDecode ("Q1AAA", "", "Q1AAA 73", false), std::nullopt);
 
     // CQ POTA only counts while POTA spots are included; CQ SOTA always.
     set (SettingsIds::includePotaSpots, false);
-    EXPECT_EQ (player.alertForDecode ("Q3CCC", "", "CQ POTA Q3CCC", false, {}), std::nullopt);
-    EXPECT_EQ (player.alertForDecode ("Q3CCC", "", "CQ SOTA Q3CCC", false, {}), AlertType::anyActivatorHeard);
+    EXPECT_EQ (player.alertForDecode ("Q3CCC", "", "CQ POTA Q3CCC", false), std::nullopt);
+    EXPECT_EQ (player.alertForDecode ("Q3CCC", "", "CQ SOTA Q3CCC", false), AlertType::anyActivatorHeard);
 
     // CQ SOTA stops the decision even when its alert is off: nothing sounds.
     enable (AlertType::anyActivatorHeard, false);
     advance (10'000);
     played();
-    EXPECT_EQ (player.alertForDecode ("Q3CCC", "", "CQ SOTA Q3CCC", false, {}), AlertType::anyActivatorHeard);
+    EXPECT_EQ (player.alertForDecode ("Q3CCC", "", "CQ SOTA Q3CCC", false), AlertType::anyActivatorHeard);
     EXPECT_TRUE (played().isEmpty());
 }
 
@@ -220,17 +230,17 @@ TEST_F (AlertPlayerTest, mutedWhenWorkedOnlyAtTheReferenceOfTheCurrentSpot)
 
     roster.updateFromSpot (makeSpot ("Q1AAA", startTime, 14'062'000, "QQ/AB-001"));
     contacts.addContact (SpotProgram::sota, "QQ/AB-001", makeQso ("Q1AAA"));
-    EXPECT_EQ (player.alertForDecode ("Q1AAA", "", "CQ Q1AAA", true, {}), std::nullopt);
+    EXPECT_EQ (player.alertForDecode ("Q1AAA", "", "CQ Q1AAA", true), std::nullopt);
 
     // The activator moves to another summit: it sounds again.
     roster.updateFromSpot (makeSpot ("Q1AAA", startTime + 60 * minute, 14'062'000, "QQ/AB-002"));
-    EXPECT_EQ (player.alertForDecode ("Q1AAA", "", "CQ Q1AAA", true, {}), AlertType::anyActivatorHeard);
+    EXPECT_EQ (player.alertForDecode ("Q1AAA", "", "CQ Q1AAA", true), AlertType::anyActivatorHeard);
 
     // With muteIfWorked off a worked activator sounds too.
     roster.updateFromSpot (makeSpot ("Q1AAA", startTime + 61 * minute, 14'062'000, "QQ/AB-001"));
     set (SettingsIds::muteIfWorked, false);
     advance (10'000);
-    EXPECT_EQ (player.alertForDecode ("Q1AAA", "", "CQ Q1AAA", true, {}), AlertType::anyActivatorHeard);
+    EXPECT_EQ (player.alertForDecode ("Q1AAA", "", "CQ Q1AAA", true), AlertType::anyActivatorHeard);
 }
 
 TEST_F (AlertPlayerTest, twoSpottedDecodesThreeSecondsApartGiveOneSoundASixthSecondGivesTwo)
@@ -239,16 +249,16 @@ TEST_F (AlertPlayerTest, twoSpottedDecodesThreeSecondsApartGiveOneSoundASixthSec
     enable (AlertType::callingMe);
     set (SettingsIds::userCallsign, "Q9ZZZ");
 
-    player.alertForDecode ("Q1AAA", "", "CQ Q1AAA", true, {});
-    player.alertForDecode ("Q5EEE", "Q9ZZZ", "Q9ZZZ Q5EEE -01", false, {});   // same second, other type
+    player.alertForDecode ("Q1AAA", "", "CQ Q1AAA", true);
+    player.alertForDecode ("Q5EEE", "Q9ZZZ", "Q9ZZZ Q5EEE -01", false);   // same second, other type
     EXPECT_EQ (played(), juce::StringArray ({ "Any Activator Heard", "Someone Is Calling Me" }));
 
     advance (3000);
-    player.alertForDecode ("Q2BBB", "", "CQ Q2BBB", true, {});
+    player.alertForDecode ("Q2BBB", "", "CQ Q2BBB", true);
     EXPECT_TRUE (played().isEmpty());
 
     advance (3000);
-    player.alertForDecode ("Q3CCC", "", "CQ Q3CCC", true, {});
+    player.alertForDecode ("Q3CCC", "", "CQ Q3CCC", true);
     EXPECT_EQ (played(), juce::StringArray ("Any Activator Heard"));
 }
 
@@ -272,11 +282,12 @@ TEST_F (AlertPlayerTest, spotTriggerForTheSelectedActivator)
     for (const auto& c : cases)
     {
         ActivatorRoster caseRoster;
-        AlertPlayer casePlayer { settings, caseRoster, contacts, [this] { return now; } };
+        AlertPlayer casePlayer { settings, caseRoster, contacts, radio, [this] { return now; } };
         caseRoster.updateFromSpot (makeSpot ("Q1AAA", startTime - 10 * minute, c.previous));
 
+        select (c.dxCall);
         const auto spot = makeSpot ("Q1AAA", startTime + minute, c.next, "QQ/AB-001", c.qrt);
-        casePlayer.alertForSpot (spot, c.dxCall);
+        casePlayer.alertForSpot (spot);
         caseRoster.updateFromSpot (spot);
 
         juce::StringArray sounded;
@@ -295,7 +306,7 @@ TEST_F (AlertPlayerTest, newActivatorSoundsForTheFirstSpotOfACallsignPostedThisR
     const auto feed = [this] (const juce::ValueTree& spot)
     {
         advance (10'000);
-        player.alertForSpot (spot, {});
+        player.alertForSpot (spot);
         roster.updateFromSpot (spot);
         return played();
     };
@@ -333,7 +344,7 @@ namespace
 
         void run() override
         {
-            result = player.alertForDecode ("Q1AAA", "", "CQ SOTA Q1AAA", true, {});
+            result = player.alertForDecode ("Q1AAA", "", "CQ SOTA Q1AAA", true);
             finished = true;
         }
 

@@ -1,9 +1,8 @@
 #include "radio/TimeFunctions.h"
+#include "radio/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 
 TEST (TimeFunctions, durationPhrases)
 {
@@ -41,35 +40,6 @@ TEST (TimeFunctions, timeOfDayLandsOnTheCurrentUtcDay)
 //==============================================================================
 namespace
 {
-    /** Sets the process's local time zone for the life of the object. */
-    struct ScopedTimeZone
-    {
-        explicit ScopedTimeZone (const char* zone)
-        {
-            if (const auto* old = std::getenv ("TZ"))
-            {
-                hadOld = true;
-                oldZone = old;
-            }
-
-            setenv ("TZ", zone, 1);
-            tzset();
-        }
-
-        ~ScopedTimeZone()
-        {
-            if (hadOld)
-                setenv ("TZ", oldZone.c_str(), 1);
-            else
-                unsetenv ("TZ");
-
-            tzset();
-        }
-
-        bool hadOld = false;
-        std::string oldZone;
-    };
-
     juce::int64 utcMs (int year, int month, int day, int hours, int minutes, int seconds)
     {
         return juce::Time (year, month - 1, day, hours, minutes, seconds, 0, false).toMilliseconds();

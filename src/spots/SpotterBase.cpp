@@ -1,0 +1,353 @@
+#include "spots/SpotterBase.h"
+
+#include "radio/Bands.h"
+#include "settings/SettingsDefaults.h"
+#include "settings/SettingsIds.h"
+#include "wsjtx/Callsigns.h"
+
+namespace
+{
+    constexpr int firstFetchDelayMs = 1000;
+    constexpr int pollPeriodMs      = 120000;
+    constexpr int stopTimeoutMs     = 10000;
+    constexpr int readChunkBytes    = 8192;
+
+    /** Cancels a web request when the thread running it is asked to exit. */
+    class CancelOnExit final : private juce::Thread::Listener
+    {
+    public:
+        CancelOnExit (juce::Thread* threadToWatch, juce::WebInputStream& streamToCancel)
+            : thread (threadToWatch), stream (streamToCancel)
+        {
+            if (thread != nullptr)
+                thread->addListener (this);
+        }
+
+        ~CancelOnExit() override
+        {
+            // Removing takes the same lock that the exit signal holds while it calls us, so once
+            // this returns no cancel can be running on the stream.
+            if (thread != nullptr)
+                thread->removeListener (this);
+        }
+
+    private:
+        void exitSignalSent() override   { stream.cancel(); }
+
+        juce::Thread* thread;
+        juce::WebInputStream& stream;
+    };
+
+    bool isNumber (const juce::var& v)
+    {
+        return v.isInt() || v.isInt64() || v.isDouble();
+    }
+}
+
+//==============================================================================
+SpotterBase::SpotterBase (const juce::String& workerThreadName, juce::ValueTree settingsTree)
+    : juce::Thread (workerThreadName),
+      settings (std::move (settingsTree))
+{
+    // Make the weak-reference master now, on the message thread, so that the worker thread only
+    // ever copies an existing reference.
+    const juce::WeakReference<SpotterBase> prime (this);
+    juce::ignoreUnused (prime);
+
+    startTimer (firstFetchDelayMs);
+}
+
+SpotterBase::~SpotterBase()
+{
+    stopFetching();
+}
+
+void SpotterBase::stopFetching()
+{
+    stopTimer();
+    stopThread (stopTimeoutMs);
+}
+
+void SpotterBase::refresh()
+{
+    timerCallback();
+}
+
+void SpotterBase::timerCallback()
+{
+    if (! isThreadRunning())
+        startThread (juce::Thread::Priority::low);
+
+    startTimer (pollPeriodMs);
+}
+
+juce::URL SpotterBase::getSpotsUrl() const
+{
+    return {};
+}
+
+int SpotterBase::readMaxSpotAge() const
+{
+    return static_cast<int> (settings.getProperty (SettingsIds::maxSpotAge, SettingsDefaults::maxSpotAge));
+}
+
+//==============================================================================
+void SpotterBase::run()
+{
+    fetchSpots();
+}
+
+bool SpotterBase::fetchSpots()
+{
+    int maxAge = SettingsDefaults::maxSpotAge;
+
+    {
+        // Gives up (and the fetch ends) when the source is being destroyed meanwhile.
+        const juce::MessageManagerLock mml (this);
+
+        if (! mml.lockWasGained())
+            return false;
+
+        maxAge = readMaxSpotAge();
+        const auto limit = static_cast<juce::int64> (maxAge) * 240000;
+        const auto now = juce::Time::currentTimeMillis();
+
+        for (int i = spots.getNumChildren(); --i >= 0;)
+            if (spotAge (spots.getChild (i), now) > limit)
+                spots.removeChild (i, nullptr);
+    }
+
+    const auto text = fetchText (getSpotsUrl());
+
+    if (threadShouldExit())
+        return false;
+
+    if (text.isEmpty())
+    {
+        juce::Logger::writeToLog ("Could not access " + programName (getProgram())
+                                  + " API - no internet connection, or server down?");
+        return false;
+    }
+
+    return ingestAnswer (text, maxAge);
+}
+
+bool SpotterBase::ingestAnswer (const juce::String& text, int maxAgeMinutes)
+{
+    const auto json = juce::JSON::parse (text);
+
+    if (auto* elements = json.getArray())
+    {
+        const auto now = juce::Time::currentTimeMillis();
+        const auto maxAgeMs = static_cast<juce::int64> (maxAgeMinutes) * 60000;
+        const juce::WeakReference<SpotterBase> weakThis (this);
+
+        for (const auto& element : *elements)
+        {
+            if (threadShouldExit())
+                break;
+
+            auto* object = element.getDynamicObject();
+
+            if (object == nullptr)
+                continue;
+
+            if (maxAgeMs < now - readSpotTime (*object))
+                continue;
+
+            auto spot = parseSpot (*object);
+
+            if (! spot.isValid())
+                continue;
+
+            juce::MessageManager::callAsync ([weakThis, spot]
+            {
+                if (auto* source = weakThis.get())
+                    source->addSpot (spot);
+            });
+        }
+
+        return true;
+    }
+
+    if (json.isObject())
+        juce::Logger::writeToLog ("Response from " + programName (getProgram()) + " API: " + text);
+    else
+        juce::Logger::writeToLog ("Response from " + programName (getProgram())
+                                  + " API could not be parsed - invalid request?");
+
+    return false;
+}
+
+//==============================================================================
+void SpotterBase::addSpot (juce::ValueTree spot)
+{
+    const auto id = spot[SpotIds::spotId];
+
+    if (spots.getChildWithProperty (SpotIds::spotId, id).isValid())
+        return;
+
+    const auto activator = spot[SpotIds::activator].toString();
+
+    for (auto child : spots)
+    {
+        if (child[SpotIds::activator].toString() != activator)
+            continue;
+
+        const auto& newTime = spot[SpotIds::time];
+        const auto& oldTime = child[SpotIds::time];
+
+        if (isNumber (newTime) && isNumber (oldTime)
+             && static_cast<juce::int64> (newTime) > static_cast<juce::int64> (oldTime))
+        {
+            spots.removeChild (child, nullptr);
+            spots.appendChild (spot, nullptr);
+        }
+
+        return;
+    }
+
+    spots.appendChild (spot, nullptr);
+}
+
+//==============================================================================
+bool SpotterBase::isFresh (const juce::ValueTree& spot, int maxAgeMinutes, juce::int64 now) const
+{
+    return spotAgeMinutes (spot, now) <= maxAgeMinutes;
+}
+
+std::map<juce::String, int> SpotterBase::countSpotsByBand (bool hideQRT) const
+{
+    std::map<juce::String, int> counts;
+    const auto maxAge = readMaxSpotAge();
+    const auto now = juce::Time::currentTimeMillis();
+
+    for (const auto& spot : spots)
+    {
+        if (! isFresh (spot, maxAge, now))
+            continue;
+
+        if (hideQRT && static_cast<bool> (spot[SpotIds::isQRT]))
+            continue;
+
+        ++counts[bandNameForFrequency (static_cast<juce::int64> (spot[SpotIds::frequency]), true)];
+    }
+
+    return counts;
+}
+
+juce::ValueTree SpotterBase::getLatestSpot (const juce::String& callsign) const
+{
+    juce::ValueTree latest;
+    juce::int64 latestTime = 0;
+
+    for (const auto& spot : spots)
+    {
+        if (static_cast<bool> (spot[SpotIds::isQRT]) || spot[SpotIds::activator].toString() != callsign)
+            continue;
+
+        const auto time = static_cast<juce::int64> (spot[SpotIds::time]);
+
+        if (time > latestTime)
+        {
+            latestTime = time;
+            latest = spot;
+        }
+    }
+
+    return latest;
+}
+
+juce::StringArray SpotterBase::getActivatorsOn (juce::int64 frequencyHz, const juce::String& mode) const
+{
+    juce::StringArray activators;
+    const auto maxAge = readMaxSpotAge();
+    const auto now = juce::Time::currentTimeMillis();
+
+    for (const auto& spot : spots)
+    {
+        if (static_cast<bool> (spot[SpotIds::isQRT]) || ! isFresh (spot, maxAge, now))
+            continue;
+
+        if (frequencyHz > 0 && static_cast<juce::int64> (spot[SpotIds::frequency]) != frequencyHz)
+            continue;
+
+        if (mode.isNotEmpty() && spot[SpotIds::mode].toString() != mode)
+            continue;
+
+        activators.addIfNotAlreadyThere (spot[SpotIds::activator].toString());
+    }
+
+    return activators;
+}
+
+bool SpotterBase::isSpotted (const juce::String& callsign) const
+{
+    juce::StringArray candidates (callsign);
+    const auto base = baseCallsign (callsign);
+
+    if (base != callsign)
+        candidates.add (base);
+
+    const auto maxAge = readMaxSpotAge();
+    const auto now = juce::Time::currentTimeMillis();
+
+    for (const auto& candidate : candidates)
+        for (const auto& spot : spots)
+            if (spot[SpotIds::activator].toString() == candidate
+                 && ! static_cast<bool> (spot[SpotIds::isQRT])
+                 && isFresh (spot, maxAge, now))
+                return true;
+
+    return false;
+}
+
+//==============================================================================
+juce::String SpotterBase::fetchText (const juce::URL& url)
+{
+    if (url.isEmpty())
+        return {};
+
+    juce::WebInputStream stream (url, false);
+    auto* thread = juce::Thread::getCurrentThread();
+    const CancelOnExit canceller (thread, stream);
+
+    if (thread != nullptr && thread->threadShouldExit())
+        return {};
+
+    // A refused connection can still report a connection: only the error flag and a status code
+    // of 0 tell, so check both before reading anything.
+    if (! stream.connect (nullptr) || stream.isError() || stream.getStatusCode() == 0)
+        return {};
+
+    juce::MemoryOutputStream body;
+    const auto total = stream.getTotalLength();
+    juce::HeapBlock<char> buffer (readChunkBytes);
+
+    while (! stream.isExhausted())
+    {
+        if (thread != nullptr && thread->threadShouldExit())
+            break;
+
+        auto chunk = readChunkBytes;
+
+        if (total > 0)
+        {
+            const auto remaining = total - static_cast<juce::int64> (body.getDataSize());
+
+            if (remaining <= 0)
+                break;
+
+            chunk = (int) juce::jmin ((juce::int64) readChunkBytes, remaining);
+        }
+
+        const auto n = stream.read (buffer.get(), chunk);
+
+        if (n <= 0)
+            break;
+
+        body.write (buffer.get(), (size_t) n);
+    }
+
+    return juce::String::fromUTF8 (static_cast<const char*> (body.getData()), (int) body.getDataSize());
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "spots/SpotRecord.h"
+
+#include <juce_events/juce_events.h>
+
+#include <map>
+
+//==============================================================================
+/** The shared half of a spot source: the "SPOTS" store, the two-minute polling schedule, the
+    worker thread that fetches and parses the service's answer, the hand-over of new spots to the
+    message thread, and the queries the rest of the program asks about the spots.
+
+    Owned by the main component (one per service). The store, the timer, addSpot and the queries
+    belong to the message thread; the fetch runs on the source's own worker thread, which touches
+    the store only under the message-manager lock. A derived source supplies the address and the
+    parsing, and must call stopFetching() first thing in its destructor so that the worker never
+    calls into a half-destroyed object.
+*/
+class SpotterBase : private juce::Timer,
+                    private juce::Thread
+{
+public:
+    /** Names the worker thread, keeps the settings tree and schedules the first fetch in 1 s. */
+    SpotterBase (const juce::String& workerThreadName, juce::ValueTree settingsTree);
+
+    /** Stops the timer and the worker (waiting up to 10 s; a hanging request is cancelled). */
+    ~SpotterBase() override;
+
+    //==============================================================================
+    /** The "SPOTS" store. Listen to it to see spots arrive, be replaced and be pruned. */
+    juce::ValueTree& getSpots() noexcept             { return spots; }
+
+    /** Starts a fetch now unless one is running, and restarts the two-minute period. Message thread. */
+    void refresh();
+
+    /** True while the worker thread is fetching. */
+    bool isFetching() const                          { return isThreadRunning(); }
+
+    /** Adds one spot to the store unless its id is known or the store holds a spot of the same
+        activator that is as new or newer; a newer spot replaces the older one. Message thread. */
+    void addSpot (juce::ValueTree spot);
+
+    //==============================================================================
+    /** Fresh spots per band name (wide band table; no band counts under ""), skipping spots
+        marked QRT when hideQRT is true. */
+    std::map<juce::String, int> countSpotsByBand (bool hideQRT) const;
+
+    /** The activator's spot with the greatest positive time, not marked QRT; invalid if none. */
+    juce::ValueTree getLatestSpot (const juce::String& callsign) const;
+
+    /** Activators of fresh spots not marked QRT on exactly this frequency (any when 0) and this
+        mode (any when empty), in first-seen order. */
+    juce::StringArray getActivatorsOn (juce::int64 frequencyHz, const juce::String& mode) const;
+
+    /** True when a fresh spot not marked QRT names the callsign, or its base callsign. */
+    bool isSpotted (const juce::String& callsign) const;
+
+    //==============================================================================
+    /** The body of an HTTP GET as text; empty when the request fails or the server cannot be
+        reached. An HTTP error status still returns its body. Called on a juce::Thread, the
+        request is cancelled when that thread is asked to exit. Never call it on the message thread. */
+    static juce::String fetchText (const juce::URL& url);
+
+    //==============================================================================
+    /** The program code of this source (0 SOTA, 1 POTA). */
+    virtual int getProgram() const = 0;
+
+    /** The address of the service's spot list. */
+    virtual juce::URL getSpotsUrl() const;
+
+    /** One spot object of the answer as a SPOT record; invalid when it is not a spot for us.
+        Worker thread: touches neither the store nor the settings. */
+    virtual juce::ValueTree parseSpot (const juce::DynamicObject& object) = 0;
+
+    /** The posting time of one spot object, ms since 1970 UTC. Worker thread. */
+    virtual juce::int64 readSpotTime (const juce::DynamicObject& object) const = 0;
+
+    /** The service's date-time text as ms since 1970 UTC. */
+    virtual juce::int64 parseTimeStamp (const juce::String& text) const = 0;
+
+    //==============================================================================
+    /** Parses one answer of the spot list and posts every spot no older than maxAgeMinutes to
+        the message thread; logs an error object or an unreadable answer. Returns true when the
+        answer was a list. Worker thread (also used directly by the benchmark). */
+    bool ingestAnswer (const juce::String& text, int maxAgeMinutes);
+
+protected:
+    //==============================================================================
+    /** The fetch: prune old spots, fetch the list, hand over the new spots. Returns true when a
+        list was read. Worker thread. */
+    bool fetchSpots();
+
+    /** The worker's entry point; runs fetchSpots(). A source may override it (SOTA checks its
+        change marker first) and call fetchSpots() itself. */
+    void run() override;
+
+    /** True when the worker has been asked to stop (the source is being destroyed). */
+    bool fetchShouldStop() const                     { return threadShouldExit(); }
+
+    /** Stops the schedule and the worker, waiting up to 10 s. Call first in a derived destructor. */
+    void stopFetching();
+
+    /** The settings tree (message thread, or under the message-manager lock). */
+    juce::ValueTree settings;
+
+private:
+    //==============================================================================
+    void timerCallback() override;
+    int readMaxSpotAge() const;
+    bool isFresh (const juce::ValueTree& spot, int maxAgeMinutes, juce::int64 now) const;
+
+    juce::ValueTree spots { SpotIds::spots };
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (SpotterBase)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpotterBase)
+};

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "settings/SettingsIds.h"
+#include "spots/SpotterBase.h"
+#include "support/TestHelpers.h"
+
+#include <ctime>
+
+/** Helpers for the spot source tests: answers shaped like the real services, a logger that keeps
+    what it is given, and a way to run one fetch to its end. */
+namespace spottest
+{
+    inline juce::int64 minutesAgo (double minutes)
+    {
+        return juce::Time::currentTimeMillis() - (juce::int64) (minutes * 60000.0);
+    }
+
+    /** "YYYY-MM-DDTHH:MM:SS" in UTC, without a zone, as both services write it. */
+    inline juce::String utcText (juce::int64 ms)
+    {
+        const auto seconds = (std::time_t) (ms / 1000);
+        std::tm parts {};
+        gmtime_r (&seconds, &parts);
+        char text[32] = {};
+        std::strftime (text, sizeof (text), "%Y-%m-%dT%H:%M:%S", &parts);
+        return text;
+    }
+
+    //==============================================================================
+    /** One SOTA spot object. */
+    struct SotaSpot
+    {
+        SotaSpot (juce::int64 idToUse = 1, juce::String call = "Q1AAA/P",
+                  juce::int64 timeToUse = juce::Time::currentTimeMillis(),
+                  juce::String mhz = "14.074", juce::String modeToUse = "FT8",
+                  juce::String code = "Q1/AB-001")
+            : id (idToUse), activator (std::move (call)), time (timeToUse),
+              frequency (std::move (mhz)), mode (std::move (modeToUse)), summitCode (std::move (code)) {}
+
+        juce::int64 id = 1;
+        juce::String activator = "Q1AAA/P";
+        juce::int64 time = juce::Time::currentTimeMillis();
+        juce::String frequency = "14.074";
+        juce::String mode = "FT8";
+        juce::String comments;
+        juce::String summitCode = "Q1/AB-001";
+        juce::String type = "NORMAL";
+
+        juce::var toVar() const
+        {
+            auto* o = new juce::DynamicObject();
+            o->setProperty ("id", id);
+            o->setProperty ("userID", 0);
+            o->setProperty ("timeStamp", utcText (time));
+            o->setProperty ("comments", comments);
+            o->setProperty ("callsign", "Q9ZZZ");
+            o->setProperty ("associationCode", summitCode.upToFirstOccurrenceOf ("/", false, false));
+            o->setProperty ("summitCode", summitCode);
+            o->setProperty ("activatorCallsign", activator);
+            o->setProperty ("activatorName", "Test");
+            o->setProperty ("frequency", frequency);
+            o->setProperty ("mode", mode);
+            o->setProperty ("summitDetails", "Test Hill, 1234m, 4 Points");
+            o->setProperty ("highlightColor", juce::var());
+            o->setProperty ("summitName", "Test Hill");
+            o->setProperty ("points", 4);
+            o->setProperty ("type", type);
+            o->setProperty ("epoch", "x");
+            return juce::var (o);
+        }
+    };
+
+    /** One POTA spot object. */
+    struct PotaSpot
+    {
+        PotaSpot (juce::int64 idToUse = 1, juce::String call = "Q1AAA",
+                  juce::int64 timeToUse = juce::Time::currentTimeMillis(),
+                  juce::String kHz = "14074", juce::String modeToUse = "FT8")
+            : id (idToUse), activator (std::move (call)), time (timeToUse),
+              frequency (std::move (kHz)), mode (std::move (modeToUse)) {}
+
+        juce::int64 id = 1;
+        juce::String activator = "Q1AAA";
+        juce::int64 time = juce::Time::currentTimeMillis();
+        juce::String frequency = "14074";
+        juce::String mode = "FT8";
+        juce::String comments;
+        juce::String reference = "Q-0001";
+        double latitude = 47.1234567;
+        double longitude = -122.5;
+
+        juce::var toVar() const
+        {
+            auto* o = new juce::DynamicObject();
+            o->setProperty ("spotId", id);
+            o->setProperty ("activator", activator);
+            o->setProperty ("frequency", frequency);
+            o->setProperty ("mode", mode);
+            o->setProperty ("reference", reference);
+            o->setProperty ("parkName", juce::var());
+            o->setProperty ("spotTime", utcText (time));
+            o->setProperty ("spotter", "Q9ZZZ");
+            o->setProperty ("comments", comments);
+            o->setProperty ("source", "Web");
+            o->setProperty ("invalid", juce::var());
+            o->setProperty ("name", "Test Park");
+            o->setProperty ("locationDesc", "Q-TS");
+            o->setProperty ("grid4", "CN87");
+            o->setProperty ("grid6", "CN87ta");
+            o->setProperty ("latitude", latitude);
+            o->setProperty ("longitude", longitude);
+            o->setProperty ("count", 3);
+            o->setProperty ("expire", 1500);
+            return juce::var (o);
+        }
+    };
+
+    template <typename SpotType>
+    juce::String listJson (const std::vector<SpotType>& list)
+    {
+        juce::Array<juce::var> elements;
+
+        for (const auto& s : list)
+            elements.add (s.toVar());
+
+        return juce::JSON::toString (juce::var (elements), true);
+    }
+
+    //==============================================================================
+    /** Keeps every line written to the log while it is the current logger. */
+    class CapturingLogger final : public juce::Logger
+    {
+    public:
+        CapturingLogger()            { juce::Logger::setCurrentLogger (this); }
+        ~CapturingLogger() override  { juce::Logger::setCurrentLogger (nullptr); }
+
+        juce::StringArray getLines() const
+        {
+            const juce::ScopedLock sl (lock);
+            return lines;
+        }
+
+        void clear()
+        {
+            const juce::ScopedLock sl (lock);
+            lines.clear();
+        }
+
+    private:
+        void logMessage (const juce::String& message) override
+        {
+            const juce::ScopedLock sl (lock);
+            lines.add (message);
+        }
+
+        juce::CriticalSection lock;
+        juce::StringArray lines;
+    };
+
+    //==============================================================================
+    /** Counts the children added to and removed from a store. */
+    struct StoreWatcher final : public juce::ValueTree::Listener
+    {
+        explicit StoreWatcher (juce::ValueTree& storeToWatch) : store (storeToWatch) { store.addListener (this); }
+        ~StoreWatcher() override { store.removeListener (this); }
+
+        void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override           { ++added; }
+        void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override     { ++removed; }
+        void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { ++changed; }
+
+        juce::ValueTree store;
+        int added = 0, removed = 0, changed = 0;
+    };
+
+    //==============================================================================
+    /** Runs the message loop until every call posted so far has run. */
+    inline bool drainPostedCalls()
+    {
+        auto done = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([done] { *done = true; });
+        return testhelpers::runMessageLoopUntil ([done] { return done->load(); }, 10000);
+    }
+
+    /** Starts a fetch now and runs the message loop until it has ended and its spots are stored. */
+    inline bool fetchNow (SpotterBase& source)
+    {
+        source.refresh();
+
+        if (! testhelpers::runMessageLoopUntil ([&] { return ! source.isFetching(); }, 20000))
+            return false;
+
+        return drainPostedCalls();
+    }
+
+    inline juce::ValueTree makeSettings (int maxSpotAge = 30)
+    {
+        juce::ValueTree settings (SettingsIds::SKARVEL_SETTINGS);
+        settings.setProperty (SettingsIds::maxSpotAge, maxSpotAge, nullptr);
+        return settings;
+    }
+
+    inline juce::StringArray activatorsOf (const juce::ValueTree& store)
+    {
+        juce::StringArray result;
+
+        for (const auto& spot : store)
+            result.add (spot[SpotIds::activator].toString());
+
+        return result;
+    }
+}

@@ -1,0 +1,258 @@
+#include "support/LoopbackHttpServer.h"
+
+#include <algorithm>
+
+//==============================================================================
+/** Reads one request from a socket and answers it. */
+class LoopbackHttpServer::ConnectionThread final : public juce::Thread
+{
+public:
+    ConnectionThread (LoopbackHttpServer& ownerToUse, std::unique_ptr<juce::StreamingSocket> s)
+        : juce::Thread ("LoopbackHttpConnection"), owner (ownerToUse), socket (std::move (s)) {}
+
+    ~ConnectionThread() override { stopThread (5000); }
+
+    void run() override
+    {
+        owner.handleConnection (*socket, *this);
+        socket->close();
+    }
+
+private:
+    LoopbackHttpServer& owner;
+    std::unique_ptr<juce::StreamingSocket> socket;
+};
+
+//==============================================================================
+/** Accepts connections on the listener and hands each to a connection thread. */
+class LoopbackHttpServer::ListenThread final : public juce::Thread
+{
+public:
+    explicit ListenThread (LoopbackHttpServer& ownerToUse)
+        : juce::Thread ("LoopbackHttpListen"), owner (ownerToUse) {}
+
+    ~ListenThread() override { stopThread (5000); }
+
+    void run() override
+    {
+        while (! threadShouldExit())
+        {
+            if (owner.listener.waitUntilReady (true, 50) != 1)
+                continue;
+
+            std::unique_ptr<juce::StreamingSocket> socket (owner.listener.waitForNextConnection());
+
+            if (socket == nullptr || threadShouldExit())
+                continue;
+
+            auto connection = std::make_unique<ConnectionThread> (owner, std::move (socket));
+            connection->startThread();
+
+            const juce::ScopedLock sl (owner.lock);
+            owner.reapFinishedConnections();
+            owner.connections.push_back (std::move (connection));
+        }
+    }
+
+private:
+    LoopbackHttpServer& owner;
+};
+
+//==============================================================================
+LoopbackHttpServer::LoopbackHttpServer()
+{
+    if (listener.createListener (0, "127.0.0.1"))
+    {
+        listenThread = std::make_unique<ListenThread> (*this);
+        listenThread->startThread();
+    }
+}
+
+LoopbackHttpServer::~LoopbackHttpServer()
+{
+    releaseHanging.signal();
+    listenThread.reset();
+
+    std::vector<std::unique_ptr<ConnectionThread>> toStop;
+
+    {
+        const juce::ScopedLock sl (lock);
+        toStop.swap (connections);
+    }
+
+    for (auto& c : toStop)
+        c->signalThreadShouldExit();
+
+    toStop.clear();
+    listener.close();
+}
+
+bool LoopbackHttpServer::isListening() const   { return listenThread != nullptr; }
+int LoopbackHttpServer::getPort() const        { return listener.getBoundPort(); }
+
+juce::String LoopbackHttpServer::getBaseUrl() const
+{
+    return "http://127.0.0.1:" + juce::String (getPort());
+}
+
+void LoopbackHttpServer::setAnswer (const juce::String& path, const Answer& answer)
+{
+    const juce::ScopedLock sl (lock);
+    answers[path] = answer;
+}
+
+void LoopbackHttpServer::setAnswer (const juce::String& path, const juce::String& body, int status)
+{
+    Answer answer;
+    answer.body = body;
+    answer.status = status;
+    setAnswer (path, answer);
+}
+
+void LoopbackHttpServer::setHanging (const juce::String& path)
+{
+    Answer answer;
+    answer.hang = true;
+    setAnswer (path, answer);
+}
+
+int LoopbackHttpServer::getRequestCount (const juce::String& path) const
+{
+    const juce::ScopedLock sl (lock);
+    const auto it = counts.find (path);
+    return it == counts.end() ? 0 : it->second;
+}
+
+juce::StringArray LoopbackHttpServer::getRequestedPaths() const
+{
+    const juce::ScopedLock sl (lock);
+    return paths;
+}
+
+int LoopbackHttpServer::getHangingCount() const   { return hangingCount.load(); }
+
+int LoopbackHttpServer::findClosedPort()
+{
+    // Bind a listener to a free port, then let it go: nothing listens there afterwards.
+    juce::StreamingSocket probe;
+
+    if (! probe.createListener (0, "127.0.0.1"))
+        return 0;
+
+    const auto port = probe.getBoundPort();
+    probe.close();
+    return port;
+}
+
+//==============================================================================
+LoopbackHttpServer::Answer LoopbackHttpServer::answerFor (const juce::String& path)
+{
+    const juce::ScopedLock sl (lock);
+    ++counts[path];
+    paths.add (path);
+
+    const auto it = answers.find (path);
+
+    if (it != answers.end())
+        return it->second;
+
+    Answer notFound;
+    notFound.status = 404;
+    notFound.body = "Not found";
+    notFound.contentType = "text/plain";
+    return notFound;
+}
+
+void LoopbackHttpServer::reapFinishedConnections()
+{
+    connections.erase (std::remove_if (connections.begin(), connections.end(),
+                                       [] (const auto& c) { return ! c->isThreadRunning(); }),
+                       connections.end());
+}
+
+static juce::String reasonPhrase (int status)
+{
+    switch (status)
+    {
+        case 200: return "OK";
+        case 400: return "Bad Request";
+        case 404: return "Not Found";
+        case 500: return "Internal Server Error";
+        case 503: return "Service Unavailable";
+        default:  return "Status";
+    }
+}
+
+void LoopbackHttpServer::handleConnection (juce::StreamingSocket& socket, juce::Thread& thread)
+{
+    // Read the request head (the requests we serve have no body).
+    juce::MemoryBlock head;
+    const auto started = juce::Time::getMillisecondCounter();
+
+    while (! thread.threadShouldExit())
+    {
+        if (juce::Time::getMillisecondCounter() - started > 5000)
+            return;
+
+        const auto ready = socket.waitUntilReady (true, 50);
+
+        if (ready < 0)
+            return;
+
+        if (ready == 0)
+            continue;
+
+        char buffer[1024];
+        const auto n = socket.read (buffer, (int) sizeof (buffer), false);
+
+        if (n <= 0)
+            return;
+
+        head.append (buffer, (size_t) n);
+
+        if (head.toString().contains ("\r\n\r\n"))
+            break;
+    }
+
+    const auto requestLine = head.toString().upToFirstOccurrenceOf ("\r\n", false, false);
+    const auto target = requestLine.fromFirstOccurrenceOf (" ", false, false)
+                                   .upToFirstOccurrenceOf (" ", false, false);
+    const auto path = target.upToFirstOccurrenceOf ("?", false, false);
+
+    const auto answer = answerFor (path);
+
+    if (answer.hang)
+    {
+        ++hangingCount;
+
+        while (! thread.threadShouldExit() && ! releaseHanging.wait (20))
+        {}
+
+        --hangingCount;
+        return;
+    }
+
+    if (answer.delayMs > 0)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) answer.delayMs;
+
+        while (! thread.threadShouldExit() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (5);
+    }
+
+    if (answer.drop)
+        return;
+
+    const auto body = answer.body.toStdString();
+    juce::String response;
+    response << "HTTP/1.1 " << answer.status << " " << reasonPhrase (answer.status) << "\r\n"
+             << "Content-Type: " << answer.contentType << "; charset=utf-8\r\n"
+             << "Content-Length: " << (int) body.size() << "\r\n"
+             << "Connection: close\r\n\r\n";
+
+    const auto headText = response.toStdString();
+    socket.write (headText.data(), (int) headText.size());
+
+    if (! body.empty())
+        socket.write (body.data(), (int) body.size());
+}

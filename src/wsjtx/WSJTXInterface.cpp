@@ -1,5 +1,11 @@
 #include "wsjtx/WSJTXInterface.h"
 
+#if JUCE_WINDOWS
+ #include <winsock2.h>
+#else
+ #include <sys/socket.h>
+#endif
+
 namespace
 {
     /** How long the receive thread waits for a datagram before it looks at its exit flag again. */
@@ -7,6 +13,21 @@ namespace
 
     /** How long stop() waits for the receive thread to end. */
     constexpr int stopTimeoutMs = 5000;
+
+    /** JUCE gives a datagram socket a 64 KB receive buffer: room for little more than a hundred Decodes,
+        about a millisecond at a high rate. A larger buffer rides out a moment in which the receive thread
+        is not scheduled (the system caps the request at its own limit).
+    */
+    constexpr int receiveBufferBytes = 4 * 1024 * 1024;
+
+    void enlargeReceiveBuffer (juce::DatagramSocket& socket)
+    {
+        const auto handle = socket.getRawSocketHandle();
+
+        if (handle >= 0)
+            setsockopt (handle, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*> (&receiveBufferBytes),
+                        sizeof (receiveBufferBytes));
+    }
 
     bool isValidPort (int port)   { return port > 0 && port < 65536; }
 
@@ -51,6 +72,7 @@ bool WSJTXInterface::connect (int newPort, const juce::String& newAddress)
     }
 
     auto newSocket = std::make_shared<juce::DatagramSocket> (false);
+    enlargeReceiveBuffer (*newSocket);
 
     {
         const juce::ScopedLock sl (socketLock);

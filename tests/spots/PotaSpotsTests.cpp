@@ -80,6 +80,19 @@ TEST (FetchText, AHangingRequestEndsWhenItsThreadIsAskedToExit)
     EXPECT_EQ (fetch.text, "");
 }
 
+TEST (FetchText, AServerThatNeverAnswersIsGivenUpAfterTheTimeOut)
+{
+    LoopbackHttpServer server;
+    server.setHanging ("/hang");
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_EQ (SpotterBase::fetchText (juce::URL (server.getBaseUrl() + "/hang"), 1000), "");
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+
+    EXPECT_GE (elapsed, 900.0);
+    EXPECT_LT (elapsed, 6000.0);
+}
+
 //==============================================================================
 TEST (PotaSpots, FetchStoresSpotsAndTheSameAnswerTwiceAddsNothing)
 {

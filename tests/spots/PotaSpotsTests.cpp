@@ -248,3 +248,20 @@ TEST (PotaSpots, DestroyedWhileTheServerNeverAnswers)
 
     testhelpers::runMessageLoopFor (50);   // nothing posted reaches the destroyed source
 }
+
+TEST (PotaSpots, DestroyedWhileItsFetchWaitsForTheMessageThread)
+{
+    LoopbackHttpServer server;
+    server.setAnswer (listPath, "[]");
+
+    auto source = std::make_unique<PotaSpots> (spottest::makeSettings(), server.getBaseUrl());
+    source->refresh();                    // the worker asks for the message thread's lock at once...
+    juce::Thread::sleep (50);
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    source.reset();                       // ...which is busy right here, destroying the source
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
+    EXPECT_EQ (server.getRequestCount (listPath), 0);
+
+    testhelpers::runMessageLoopFor (50);
+}

@@ -265,3 +265,14 @@ TEST (PotaSpots, DestroyedWhileItsFetchWaitsForTheMessageThread)
 
     testhelpers::runMessageLoopFor (50);
 }
+
+TEST (PotaSpots, PostedSpotsNeverReachADestroyedSource)
+{
+    auto source = std::make_unique<PotaSpots> (spottest::makeSettings(),
+                                               "http://127.0.0.1:" + juce::String (LoopbackHttpServer::findClosedPort()));
+
+    EXPECT_TRUE (source->ingestAnswer (spottest::listJson<PotaSpot> ({ { 1, "Q1AAA" }, { 2, "Q1BBB" } }), 30));
+    source.reset();                       // two addSpot calls are still waiting in the queue
+
+    EXPECT_TRUE (spottest::drainPostedCalls());
+}

@@ -303,12 +303,13 @@ bool SpotterBase::isSpotted (const juce::String& callsign) const
 }
 
 //==============================================================================
-juce::String SpotterBase::fetchText (const juce::URL& url)
+juce::String SpotterBase::fetchText (const juce::URL& url, int timeoutMs)
 {
     if (url.isEmpty())
         return {};
 
     juce::WebInputStream stream (url, false);
+    stream.withConnectionTimeout (timeoutMs);
     auto* thread = juce::Thread::getCurrentThread();
     const CancelOnExit canceller (thread, stream);
 

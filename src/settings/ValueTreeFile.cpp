@@ -19,6 +19,143 @@ namespace
         return reason;
     }
 
+    //==============================================================================
+    /** Walks the framework's binary tree stream exactly as its reader will, refusing anything that
+        reader would trust blindly: counts larger than the data (it would loop or reserve memory for
+        each), sizes past the end, strings that are not UTF-8, nesting without end. */
+    class TreeStreamChecker
+    {
+    public:
+        explicit TreeStreamChecker (const juce::MemoryBlock& block)
+            : data (static_cast<const juce::uint8*> (block.getData())), size (block.getSize()) {}
+
+        bool isWellFormed()     { return tree (0) && pos == size; }
+
+    private:
+        static constexpr int maxDepth = 64;
+
+        size_t remaining() const    { return size - pos; }
+
+        bool skip (size_t numBytes)
+        {
+            if (numBytes > remaining())
+                return false;
+
+            pos += numBytes;
+            return true;
+        }
+
+        bool compressedInt (int& result)
+        {
+            if (remaining() < 1)
+                return false;
+
+            const auto sizeByte = data[pos++];
+            const auto numBytes = (size_t) (sizeByte & 0x7f);
+
+            if (numBytes > 4 || numBytes > remaining())
+                return false;
+
+            juce::uint32 value = 0;
+            for (size_t i = 0; i < numBytes; ++i)
+                value |= (juce::uint32) data[pos++] << (8 * i);
+
+            result = (sizeByte & 0x80) != 0 ? -(int) value : (int) value;
+            return (value & 0x80000000u) == 0;
+        }
+
+        bool count (int& result)
+        {
+            return compressedInt (result) && result >= 0 && (size_t) result <= remaining();
+        }
+
+        bool string (bool mustNotBeEmpty)
+        {
+            const auto* start = data + pos;
+            const auto* end = static_cast<const juce::uint8*> (std::memchr (start, 0, remaining()));
+
+            if (end == nullptr || (mustNotBeEmpty && end == start))
+                return false;
+
+            const auto length = (size_t) (end - start);
+
+            if (! juce::CharPointer_UTF8::isValidString (reinterpret_cast<const char*> (start), (int) length))
+                return false;
+
+            pos += length + 1;
+            return true;
+        }
+
+        bool value (int depth)
+        {
+            int numBytes = 0;
+
+            if (depth > maxDepth || ! compressedInt (numBytes))
+                return false;
+
+            if (numBytes <= 0)
+                return true;
+
+            if (remaining() < 1)
+                return false;
+
+            const auto payload = (size_t) numBytes - 1;
+
+            switch (data[pos++])
+            {
+                case 1:  return skip (4);          // int
+                case 2:  case 3: return true;      // true, false
+                case 4:  case 6: return skip (8);  // double, int64
+                case 5:                            // text, with its terminating zero
+                {
+                    if (payload > remaining())
+                        return false;
+
+                    const auto* start = reinterpret_cast<const char*> (data + pos);
+                    pos += payload;
+                    return juce::CharPointer_UTF8::isValidString (start, (int) payload);
+                }
+                case 7:                            // array
+                {
+                    int numItems = 0;
+                    if (! count (numItems))
+                        return false;
+
+                    for (int i = 0; i < numItems; ++i)
+                        if (! value (depth + 1))
+                            return false;
+
+                    return true;
+                }
+                default: return skip (payload);    // binary and anything else is skipped
+            }
+        }
+
+        bool tree (int depth)
+        {
+            int numProperties = 0, numChildren = 0;
+
+            if (depth > maxDepth || ! string (true) || ! count (numProperties))
+                return false;
+
+            for (int i = 0; i < numProperties; ++i)
+                if (! string (true) || ! value (depth + 1))
+                    return false;
+
+            if (! count (numChildren))
+                return false;
+
+            for (int i = 0; i < numChildren; ++i)
+                if (! tree (depth + 1))
+                    return false;
+
+            return true;
+        }
+
+        const juce::uint8* data;
+        size_t size, pos = 0;
+    };
+
     juce::ValueTree readTree (juce::FileInputStream& stream, const juce::File& file, juce::String& error)
     {
         const auto path = file.getFullPathName();
@@ -32,7 +169,14 @@ namespace
             return {};
         }
 
-        auto tree = juce::ValueTree::readFromStream (stream);
+        // The framework's reader trusts its input, so the data is checked before it gets it.
+        juce::MemoryBlock block;
+        stream.readIntoMemoryBlock (block);
+
+        juce::ValueTree tree;
+
+        if (TreeStreamChecker (block).isWellFormed())
+            tree = juce::ValueTree::readFromData (block.getData(), block.getSize());
 
         if (! tree.isValid())
             error = "File could not be read: " + path;

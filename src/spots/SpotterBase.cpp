@@ -3,11 +3,7 @@
 #include "radio/Bands.h"
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsIds.h"
-#if __has_include("wsjtx/Callsigns.h")
- #include "wsjtx/Callsigns.h"
-#else
- static juce::String baseCallsign (const juce::String& c) { return c; } // TEMP until merged
-#endif
+#include "wsjtx/Callsigns.h"
 
 namespace
 {
@@ -307,12 +303,13 @@ bool SpotterBase::isSpotted (const juce::String& callsign) const
 }
 
 //==============================================================================
-juce::String SpotterBase::fetchText (const juce::URL& url)
+juce::String SpotterBase::fetchText (const juce::URL& url, int timeoutMs)
 {
     if (url.isEmpty())
         return {};
 
     juce::WebInputStream stream (url, false);
+    stream.withConnectionTimeout (timeoutMs);
     auto* thread = juce::Thread::getCurrentThread();
     const CancelOnExit canceller (thread, stream);
 

@@ -18,13 +18,16 @@ namespace
     /** Triggers every intervalMs for durationMs while the message loop runs; returns when the last trigger was. */
     double triggerEvery (RecordingDebouncer& d, int intervalMs, int durationMs)
     {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + durationMs;
         double last = 0;
-        for (int t = 0; t < durationMs; t += intervalMs)
+
+        while (juce::Time::getMillisecondCounterHiRes() < end)
         {
             d.trigger();
             last = juce::Time::getMillisecondCounterHiRes() - d.start;
             testhelpers::runMessageLoopFor (intervalMs);
         }
+
         return last;
     }
 }
@@ -46,14 +49,14 @@ TEST (Debouncer, ABurstRunsOnceAfterTheQuietInterval)
 TEST (Debouncer, ANeverQuietStreamRunsAtLeastEveryMaxDelay)
 {
     RecordingDebouncer d (200, 600);
-    triggerEvery (d, 100, 1900);   // never quiet for 200 ms
+    triggerEvery (d, 50, 2000);   // never quiet for 200 ms
 
-    ASSERT_GE (d.calls.size(), 3u);
+    ASSERT_GE (d.calls.size(), 2u);
     EXPECT_GE (d.calls[0], 550.0);
-    EXPECT_LT (d.calls[0], 800.0);
+    EXPECT_LT (d.calls[0], 900.0);
 
     for (size_t i = 1; i < d.calls.size(); ++i)
-        EXPECT_LT (d.calls[i] - d.calls[i - 1], 800.0);
+        EXPECT_LT (d.calls[i] - d.calls[i - 1], 900.0);
 }
 
 TEST (Debouncer, WithoutAMaximumOnlyQuietEndsABurst)

@@ -147,6 +147,64 @@ TEST (ValueTreeFile, OtherNamesUseTheBinaryTreeStream)
     }
 }
 
+TEST (ValueTreeFile, DamagedBinaryStreamIsRefusedNotTrusted)
+{
+    testhelpers::TempFolder temp;
+    const auto file = temp.file ("tree.bin");
+    const auto expected = "File could not be read: " + file.getFullPathName();
+
+    auto saved = makeFullSettings();
+    juce::ValueTree child ("SPOT");
+    child.setProperty ("list", juce::Array<juce::var> { 1, "two", 3.0, juce::Array<juce::var> { false } }, nullptr);
+    child.setProperty ("blob", juce::MemoryBlock ("\x01\x02\x03", 3), nullptr);
+    child.setProperty ("nothing", juce::var(), nullptr);
+    saved.appendChild (child, nullptr);
+
+    juce::MemoryOutputStream good;
+    saved.writeToStream (good);
+    const auto goodBytes = good.getMemoryBlock();
+
+    const auto loadBytes = [&] (const void* bytes, size_t numBytes)
+    {
+        juce::ValueTree tree (SettingsIds::SKARVEL_SETTINGS);
+        EXPECT_TRUE (file.deleteFile() && file.appendData (bytes, numBytes));   // no sync to disk: quick
+        return loadTreeFromFile (tree, file, {});
+    };
+
+    // A huge property count in a few bytes: the framework's reader would loop two billion times.
+    const unsigned char hugeCount[] = { 'A', 0, 4, 0xff, 0xff, 0xff, 0x7f };
+    EXPECT_EQ (loadBytes (hugeCount, sizeof (hugeCount)), expected);
+
+    // A huge child count: the reader would reserve memory for every child up front.
+    const unsigned char hugeChildren[] = { 'A', 0, 0, 4, 0xff, 0xff, 0xff, 0x7f };
+    EXPECT_EQ (loadBytes (hugeChildren, sizeof (hugeChildren)), expected);
+
+    // A property name that is not UTF-8.
+    const unsigned char badName[] = { 'A', 0, 1, 1, 0xff, 0xfe, 0, 0, 0 };
+    EXPECT_EQ (loadBytes (badName, sizeof (badName)), expected);
+
+    // Every cut-off version of a good file is refused.
+    for (size_t length = 1; length < goodBytes.getSize(); ++length)
+        ASSERT_EQ (loadBytes (goodBytes.getData(), length), expected) << "cut at " << length;
+
+    // Damaged bytes give either a tree or the refusal, never a hang or a crash.
+    juce::Random random (2237);
+    for (int round = 0; round < 300; ++round)
+    {
+        auto damaged = goodBytes;
+        for (int i = 0; i < 3; ++i)
+            damaged[(size_t) random.nextInt ((int) damaged.getSize())] = (char) random.nextInt (256);
+
+        const auto error = loadBytes (damaged.getData(), damaged.getSize());
+        ASSERT_TRUE (error.isEmpty() || error == expected) << error;
+    }
+
+    juce::ValueTree loaded (SettingsIds::SKARVEL_SETTINGS);
+    ASSERT_TRUE (file.replaceWithData (goodBytes.getData(), goodBytes.getSize()));
+    ASSERT_EQ (loadTreeFromFile (loaded, file, {}), "");
+    EXPECT_TRUE (loaded.isEquivalentTo (saved));
+}
+
 TEST (ValueTreeFile, LoadFailuresLeaveTheTreeAsItWasAndAreLogged)
 {
     testhelpers::TempFolder temp;

@@ -182,29 +182,30 @@ bool SpotterBase::ingestAnswer (const juce::String& text, int maxAgeMinutes)
 //==============================================================================
 void SpotterBase::addSpot (juce::ValueTree spot)
 {
-    const auto id = spot[SpotIds::spotId];
-
-    if (spots.getChildWithProperty (SpotIds::spotId, id).isValid())
-        return;
-
+    // One pass over the store: a known id ends it; the first spot of the same activator is kept.
+    const auto& id = spot[SpotIds::spotId];
     const auto activator = spot[SpotIds::activator].toString();
+    juce::ValueTree sameActivator;
 
-    for (auto child : spots)
+    for (const auto& child : spots)
     {
-        if (child[SpotIds::activator].toString() != activator)
-            continue;
+        if (child[SpotIds::spotId] == id)
+            return;
 
+        if (! sameActivator.isValid() && child[SpotIds::activator].toString() == activator)
+            sameActivator = child;
+    }
+
+    if (sameActivator.isValid())
+    {
         const auto& newTime = spot[SpotIds::time];
-        const auto& oldTime = child[SpotIds::time];
+        const auto& oldTime = sameActivator[SpotIds::time];
 
-        if (isNumber (newTime) && isNumber (oldTime)
-             && static_cast<juce::int64> (newTime) > static_cast<juce::int64> (oldTime))
-        {
-            spots.removeChild (child, nullptr);
-            spots.appendChild (spot, nullptr);
-        }
+        if (! (isNumber (newTime) && isNumber (oldTime)
+                && static_cast<juce::int64> (newTime) > static_cast<juce::int64> (oldTime)))
+            return;
 
-        return;
+        spots.removeChild (sameActivator, nullptr);
     }
 
     spots.appendChild (spot, nullptr);
@@ -303,12 +304,13 @@ bool SpotterBase::isSpotted (const juce::String& callsign) const
 }
 
 //==============================================================================
-juce::String SpotterBase::fetchText (const juce::URL& url)
+juce::String SpotterBase::fetchText (const juce::URL& url, int timeoutMs)
 {
     if (url.isEmpty())
         return {};
 
     juce::WebInputStream stream (url, false);
+    stream.withConnectionTimeout (timeoutMs);
     auto* thread = juce::Thread::getCurrentThread();
     const CancelOnExit canceller (thread, stream);
 

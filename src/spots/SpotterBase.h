@@ -59,8 +59,15 @@ public:
     //==============================================================================
     /** The body of an HTTP GET as text; empty when the request fails or the server cannot be
         reached. An HTTP error status still returns its body. Called on a juce::Thread, the
-        request is cancelled when that thread is asked to exit. Never call it on the message thread. */
-    static juce::String fetchText (const juce::URL& url);
+        request is cancelled when that thread is asked to exit. Never call it on the message thread.
+
+        A server that stops answering is given up after timeoutMs without progress (30 s, the
+        framework's own default on Windows and macOS; its curl back end would otherwise wait
+        for ever and hold the source's thread, so that no later poll could start). */
+    static juce::String fetchText (const juce::URL& url, int timeoutMs = defaultTimeoutMs);
+
+    /** The time-out of a request that makes no progress. */
+    static constexpr int defaultTimeoutMs = 30000;
 
     //==============================================================================
     /** The program code of this source (0 SOTA, 1 POTA). */

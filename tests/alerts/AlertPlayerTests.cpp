@@ -358,6 +358,12 @@ TEST_F (AlertPlayerTest, receiveThreadDecidesUnderTheMessageManagerLockAndGivesU
 {
     enable (AlertType::anyActivatorHeard);
 
+    // The decision walks the roster, the spot tree and the logged contacts from the other thread
+    // (the contacts assert in Debug that the message manager is locked).
+    set (SettingsIds::muteIfWorked, true);
+    roster.updateFromSpot (makeSpot ("Q1AAA", startTime, 14'062'000, "QQ/AB-002"));
+    contacts.addContact (SpotProgram::sota, "QQ/AB-001", makeQso ("Q1AAA"));
+
     {
         DecodeThread thread (player);
         thread.startThread();

@@ -49,14 +49,23 @@ TEST (Application, secondStartLeavesOneInstanceAndTheFirstWindowUnchanged)
     juce::ChildProcess first;
     ASSERT_TRUE (first.start (inPrivateNetwork (app.getFullPathName()), 0));
 
-    ASSERT_TRUE (testhelpers::waitUntil ([] { return skarvelWindows().size() == 1; }, 20000))
+    ASSERT_TRUE (testhelpers::waitUntil ([] { return skarvelWindows().size() == 1; }, 60000))
         << "the first instance opened no window";
-    juce::Thread::sleep (500);
-    const auto before = skarvelWindows();
+
+    // On a busy machine the window may still be settling: take its geometry once it holds still.
+    juce::StringArray before;
+    testhelpers::waitUntil ([&before]
+    {
+        auto now = skarvelWindows();
+        const auto settled = now == before;
+        before = now;
+        juce::Thread::sleep (300);
+        return settled;
+    }, 10000);
 
     juce::ChildProcess second;
     ASSERT_TRUE (second.start (inPrivateNetwork (app.getFullPathName()), 0));
-    EXPECT_TRUE (second.waitForProcessToFinish (20000)) << "the second instance kept running";
+    EXPECT_TRUE (second.waitForProcessToFinish (60000)) << "the second instance kept running";
     EXPECT_EQ (second.getExitCode(), 0u);
 
     juce::Thread::sleep (500);

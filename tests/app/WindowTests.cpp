@@ -2,16 +2,20 @@
 #include "app/VarnlowApplication.h"
 #include "support/TestHelpers.h"
 
+// Not "Skarvel": the single-instance test, which may run at the same time, looks for the real program's
+// window by that title.
+static const char* const testWindowName = "Skarvel window test";
+
 TEST (MainWindow, opensAtTheLeftEdgeWith710By750ClientArea)
 {
     SKARVEL_REQUIRE_DISPLAY();
 
-    VarnlowApplication::MainWindow window ("Skarvel");
+    VarnlowApplication::MainWindow window (testWindowName);
 
     ASSERT_NE (window.getContentComponent(), nullptr);
     EXPECT_EQ (window.getContentComponent()->getWidth(), 710);
     EXPECT_EQ (window.getContentComponent()->getHeight(), 750);
-    EXPECT_EQ (window.getName(), "Skarvel");
+    EXPECT_EQ (window.getName(), testWindowName);
     EXPECT_TRUE (window.isUsingNativeTitleBar());
     EXPECT_TRUE (window.isVisible());
     EXPECT_EQ (window.getX(), 0);
@@ -21,7 +25,7 @@ TEST (MainWindow, cannotBeResizedOutsideItsLimits)
 {
     SKARVEL_REQUIRE_DISPLAY();
 
-    VarnlowApplication::MainWindow window ("Skarvel");
+    VarnlowApplication::MainWindow window (testWindowName);
 
     struct Case { int w, h, expectedW, expectedH; };
     const Case cases[] = {

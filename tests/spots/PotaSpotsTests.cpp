@@ -80,6 +80,19 @@ TEST (FetchText, AHangingRequestEndsWhenItsThreadIsAskedToExit)
     EXPECT_EQ (fetch.text, "");
 }
 
+TEST (FetchText, AServerThatNeverAnswersIsGivenUpAfterTheTimeOut)
+{
+    LoopbackHttpServer server;
+    server.setHanging ("/hang");
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_EQ (SpotterBase::fetchText (juce::URL (server.getBaseUrl() + "/hang"), 1000), "");
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+
+    EXPECT_GE (elapsed, 900.0);
+    EXPECT_LT (elapsed, 6000.0);
+}
+
 //==============================================================================
 TEST (PotaSpots, FetchStoresSpotsAndTheSameAnswerTwiceAddsNothing)
 {
@@ -234,4 +247,32 @@ TEST (PotaSpots, DestroyedWhileTheServerNeverAnswers)
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0);
 
     testhelpers::runMessageLoopFor (50);   // nothing posted reaches the destroyed source
+}
+
+TEST (PotaSpots, DestroyedWhileItsFetchWaitsForTheMessageThread)
+{
+    LoopbackHttpServer server;
+    server.setAnswer (listPath, "[]");
+
+    auto source = std::make_unique<PotaSpots> (spottest::makeSettings(), server.getBaseUrl());
+    source->refresh();                    // the worker asks for the message thread's lock at once...
+    juce::Thread::sleep (50);
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    source.reset();                       // ...which is busy right here, destroying the source
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
+    EXPECT_EQ (server.getRequestCount (listPath), 0);
+
+    testhelpers::runMessageLoopFor (50);
+}
+
+TEST (PotaSpots, PostedSpotsNeverReachADestroyedSource)
+{
+    auto source = std::make_unique<PotaSpots> (spottest::makeSettings(),
+                                               "http://127.0.0.1:" + juce::String (LoopbackHttpServer::findClosedPort()));
+
+    EXPECT_TRUE (source->ingestAnswer (spottest::listJson<PotaSpot> ({ { 1, "Q1AAA" }, { 2, "Q1BBB" } }), 30));
+    source.reset();                       // two addSpot calls are still waiting in the queue
+
+    EXPECT_TRUE (spottest::drainPostedCalls());
 }

@@ -300,3 +300,19 @@ TEST (SotaSummits, CachedUnderTheAnswersCodeAndAnnouncedOnce)
 
     summits.removeActionListener (&announcements);
 }
+
+TEST (SotaSummits, APostedSummitNeverReachesADestroyedLookup)
+{
+    LoopbackHttpServer server;
+    server.setAnswer (summitPath, summitJson());
+
+    auto summits = std::make_unique<SotaSummits> (server.getBaseUrl());
+    summits->lookup ("Q1/AB-001");
+
+    // The summit thread fetches and posts without the message loop running.
+    ASSERT_TRUE (testhelpers::waitUntil ([&] { return server.getRequestCount (summitPath) == 1; }));
+    juce::Thread::sleep (300);
+    summits.reset();
+
+    EXPECT_TRUE (spottest::drainPostedCalls());
+}

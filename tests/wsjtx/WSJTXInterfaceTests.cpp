@@ -197,6 +197,9 @@ TEST (WSJTXInterface, sendsGoToTheLatestValidSender)
     EXPECT_EQ (jtdx.receive(), wsjtx::makeHighlightCallsign ("Skarvel", "CLEARALL!", juce::Colour (0xffffa500u),
                                                              juce::Colour (0xff000000u)));
     EXPECT_TRUE (wsjtx.receivesNothing());
+
+    // A datagram the socket refuses (larger than UDP allows) is reported as not sent.
+    EXPECT_FALSE (c.link.sendConfigure (juce::String::repeatedString ("K", 70000), "FN42"));
 }
 
 TEST (WSJTXInterface, anOversizedDatagramIsDroppedAndNamesNoSender)

@@ -24,9 +24,15 @@ namespace
     {
         const auto handle = socket.getRawSocketHandle();
 
-        if (handle >= 0)
-            setsockopt (handle, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*> (&receiveBufferBytes),
-                        sizeof (receiveBufferBytes));
+        if (handle < 0)
+            return;
+
+       #if JUCE_WINDOWS
+        setsockopt ((SOCKET) handle, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*> (&receiveBufferBytes),
+                    (int) sizeof (receiveBufferBytes));
+       #else
+        setsockopt (handle, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, (socklen_t) sizeof (receiveBufferBytes));
+       #endif
     }
 
     bool isValidPort (int port)   { return port > 0 && port < 65536; }

@@ -17,7 +17,7 @@ public:
     /** (Re)starts the quiet interval, and the maximum delay unless it is already running. */
     void trigger();
 
-    /** Either timer: stops both and runs debounced(). */
+    /** Either timer, once its full interval has really passed: stops both and runs debounced(). */
     void timerCallback (int timerID) override;
 
     /** The action to run once per burst. */
@@ -31,5 +31,7 @@ public:
     const int maxDelayMs;
 
 private:
+    double lastTriggerMs = 0.0, burstStartMs = 0.0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Debouncer)
 };

@@ -1,6 +1,6 @@
 # One GoogleTest program for every test; tests/ mirrors src/. Test data files
-# live next to the tests; the shared WSJT-X captures are found through
-# SKARVEL_FIXTURES_DIR.
+# live in tests/data; the captured WSJT-X datagrams in tests/data/fixtures are
+# found through SKARVEL_FIXTURES_DIR.
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -13,10 +13,9 @@ add_executable(skarvel_tests ${SKARVEL_TEST_SOURCES})
 target_include_directories(skarvel_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
 target_link_libraries(skarvel_tests PRIVATE skarvel_core skarvel_warnings GTest::gtest GTest::gmock)
 
-get_filename_component(SKARVEL_SHARED_DIR "${CMAKE_CURRENT_SOURCE_DIR}/../shared" ABSOLUTE)
 target_compile_definitions(skarvel_tests PRIVATE
     SKARVEL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
-    SKARVEL_FIXTURES_DIR="${SKARVEL_SHARED_DIR}/fixtures"
+    SKARVEL_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data/fixtures"
     SKARVEL_APP_BINARY="$<TARGET_FILE:Skarvel>")
 add_dependencies(skarvel_tests Skarvel)
 

@@ -47,6 +47,8 @@ target_include_directories(skarvel_juce
     SYSTEM INTERFACE
         $<TARGET_PROPERTY:skarvel_juce,INCLUDE_DIRECTORIES>)
 
+skarvel_relax_sanitizers_for_framework(skarvel_juce)
+
 set_target_properties(skarvel_juce PROPERTIES
     POSITION_INDEPENDENT_CODE ON
     VISIBILITY_INLINES_HIDDEN ON

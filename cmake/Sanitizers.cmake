@@ -12,3 +12,11 @@ elseif(SKARVEL_SANITIZE STREQUAL "thread")
 elseif(NOT SKARVEL_SANITIZE STREQUAL "")
     message(FATAL_ERROR "SKARVEL_SANITIZE must be empty, address or thread")
 endif()
+
+# Applied to the JUCE library only: its FLAC reader shifts negative samples left, which is well
+# defined in practice (and in C++20) but would stop every sanitizer run that decodes a FLAC file.
+function(skarvel_relax_sanitizers_for_framework target)
+    if(SKARVEL_SANITIZE STREQUAL "address")
+        target_compile_options(${target} PRIVATE -fno-sanitize=shift-base)
+    endif()
+endfunction()

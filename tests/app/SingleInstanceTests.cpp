@@ -46,6 +46,14 @@ TEST (Application, secondStartLeavesOneInstanceAndTheFirstWindowUnchanged)
     const juce::File app (SKARVEL_APP_BINARY);
     ASSERT_TRUE (app.existsAsFile());
 
+    // The framework's single-instance lock is one per user and machine, whatever HOME says: a Skarvel
+    // that is already running (the user's own, or another test run's) makes this test meaningless.
+    {
+        juce::InterProcessLock appLock ("juceAppLock_Skarvel");
+        if (! appLock.enter (0))
+            GTEST_SKIP() << "another Skarvel is running on this machine";
+    }
+
     juce::ChildProcess first;
     ASSERT_TRUE (first.start (inPrivateNetwork (app.getFullPathName()), 0));
 
@@ -57,11 +65,12 @@ TEST (Application, secondStartLeavesOneInstanceAndTheFirstWindowUnchanged)
     testhelpers::waitUntil ([&before]
     {
         auto now = skarvelWindows();
-        const auto settled = now == before;
+        const auto settled = now.size() == 1 && now == before;
         before = now;
         juce::Thread::sleep (300);
         return settled;
     }, 10000);
+    ASSERT_EQ (before.size(), 1) << "the first window did not hold still";
 
     juce::ChildProcess second;
     ASSERT_TRUE (second.start (inPrivateNetwork (app.getFullPathName()), 0));

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#if defined (__SANITIZE_ADDRESS__)
+ #include <dlfcn.h>
+#endif
+
 namespace
 {
     /** Never started: its factory only tells JUCE that this process is a GUI application, so that
@@ -21,10 +25,23 @@ namespace
     };
 
     juce::JUCEApplicationBase* createTestApplication() { return new TestApplication(); }
+
+    /** JUCE loads the X libraries at run time and unloads them at shutdown, so the leak checker, which
+        runs later, cannot tell Xlib's own process-lifetime allocations from ours. Keeping them loaded
+        lets it name them, and the suppressions in tools/sanitizers/lsan.supp then apply. */
+    void keepXLibrariesLoadedForTheLeakChecker()
+    {
+       #if defined (__SANITIZE_ADDRESS__)
+        for (auto* name : { "libX11.so.6", "libXext.so.6", "libXcursor.so.1", "libXinerama.so.1",
+                            "libXrender.so.1", "libXrandr.so.2" })
+            dlopen (name, RTLD_LAZY | RTLD_NODELETE);
+       #endif
+    }
 }
 
 int main (int argc, char** argv)
 {
+    keepXLibrariesLoadedForTheLeakChecker();
     juce::JUCEApplicationBase::createInstance = &createTestApplication;
     juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest (&argc, argv);

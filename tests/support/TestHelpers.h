@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 /** Small helpers shared by the tests: a message loop to drive, a temporary folder, a display check. */
 namespace testhelpers
 {
@@ -50,9 +52,16 @@ namespace testhelpers
     struct TempFolder
     {
         TempFolder()
-            : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                          .getNonexistentChildFile ("skarvel-test", {}, false))
         {
+            // Tests run in parallel processes: a name of our own (process id and a random part) keeps
+            // two of them from picking the same free name at the same moment.
+            const auto base = juce::File::getSpecialLocation (juce::File::tempDirectory);
+            const auto prefix = "skarvel-test-" + juce::String ((int) getpid()) + "-";
+
+            do
+                folder = base.getChildFile (prefix + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+            while (folder.exists());
+
             folder.createDirectory();
         }
 

@@ -61,9 +61,13 @@ void SotaSpots::run()
 
 void SotaSpots::actionListenerCallback (const juce::String& summitCode)
 {
+    // A failed fetch is filed under the empty code, and is no summit: there is no position to
+    // hand out, whether the failure left an invalid record or an error object.
+    if (summitCode.isEmpty())
+        return;
+
     const auto summit = summits.lookup (summitCode);
 
-    // A failed fetch is filed as an invalid record: there is no position to hand out.
     if (! summit.isValid())
         return;
 
@@ -144,10 +148,17 @@ juce::ValueTree SotaSpots::parseSpot (const juce::DynamicObject& object)
                         || spot[SpotIds::comments].toString().contains ("QRT");
     spot.setProperty (SpotIds::isQRT, isQRT, nullptr);
 
-    const auto summit = summits.lookup (spot[SpotIds::locationCode].toString());
+    // A spot without a reference has no summit to ask about (the empty code only ever holds
+    // what a failed fetch left).
+    const auto code = spot[SpotIds::locationCode].toString();
 
-    if (summit.isValid())
-        copyPosition (spot, summit);
+    if (code.isNotEmpty())
+    {
+        const auto summit = summits.lookup (code);
+
+        if (summit.isValid())
+            copyPosition (spot, summit);
+    }
 
     return spot;
 }

@@ -201,6 +201,32 @@ TEST (SotaSpots, AnUnreachableSummitLeavesSpotsWithoutPositionAndIsTriedAgain)
     EXPECT_EQ (server.getRequestCount (summitPath), 2);
 }
 
+TEST (SotaSpots, ASpotWithoutASummitNeverGetsAPosition)
+{
+    // A failed summit answer that is a JSON object is filed under the empty code; it is no
+    // summit, so a spot without a reference must not take its (void) position.
+    LoopbackHttpServer server;
+    server.setAnswer (epochPath, "e1");
+    server.setAnswer (listPath, spottest::listJson<SotaSpot> ({
+        { 1, "Q1AAA", spottest::minutesAgo (1), "14.074", "FT8", "Q1/AB-001" },
+        { 2, "Q1BBB", spottest::minutesAgo (1), "14.074", "FT8", "" } }));
+    server.setAnswer (summitPath, "{\"Message\":\"An error has occurred.\"}", 500);
+
+    SotaSpots source (spottest::makeSettings(), server.getBaseUrl());
+
+    ASSERT_TRUE (spottest::fetchNow (source));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return server.getRequestCount (summitPath) == 1; }));
+    testhelpers::runMessageLoopFor (300);
+    EXPECT_FALSE (hasPosition (source.getLatestSpot ("Q1BBB")));   // the announcement of the empty code
+
+    server.setAnswer (epochPath, "e2");
+    server.setAnswer (listPath, spottest::listJson<SotaSpot> ({
+        { 3, "Q1CCC", spottest::minutesAgo (0), "14.074", "FT8", "" } }));
+    ASSERT_TRUE (spottest::fetchNow (source));
+    EXPECT_FALSE (hasPosition (source.getLatestSpot ("Q1CCC")));   // parsed while the empty code is cached
+    EXPECT_FALSE (hasPosition (source.getLatestSpot ("Q1AAA")));
+}
+
 TEST (SotaSpots, DestroyedWhileTheServerNeverAnswers)
 {
     for (const auto& hangingPath : { epochPath, listPath, summitPath })

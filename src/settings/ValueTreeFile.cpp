@@ -1,7 +1,23 @@
 #include "settings/ValueTreeFile.h"
 
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
+
 namespace
 {
+    /** True only for a plain file (or a link to one): a pipe or a device in its place is not one,
+        and opening a pipe for reading would wait for a writer that may never come. */
+    bool existsAsRegularFile (const juce::File& file)
+    {
+       #if JUCE_WINDOWS
+        return file.existsAsFile();
+       #else
+        struct stat info;
+        return stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
+       #endif
+    }
+
     bool isXmlFile (const juce::File& file)
     {
         return file.getFileExtension() == ".xml";   // case-sensitive on purpose
@@ -230,7 +246,7 @@ juce::String loadTreeFromFile (juce::ValueTree& destination, const juce::File& s
 
     const auto path = source.getFullPathName();
 
-    if (! source.existsAsFile())
+    if (! existsAsRegularFile (source))
         return loadFailed ("Source file not found in expected location: " + path);
 
     juce::FileInputStream stream (source);

@@ -213,17 +213,20 @@ TEST (ValueTreeFile, LoadFailuresLeaveTheTreeAsItWasAndAreLogged)
     const auto notXml  = temp.file ("notxml.xml");
     const auto wrong   = temp.file ("wrong.xml");
     const auto noTree  = temp.file ("garbage.bin");
+    const auto device  = temp.file ("device.xml");
 
     writeText (empty, {});
     writeText (notXml, "udpPort=2237\nthis is not a settings file\n");
     writeText (wrong, "<?xml version=\"1.0\"?>\r\n<OTHER_SETTINGS udpPort=\"1\"/>\r\n");
     ASSERT_TRUE (noTree.replaceWithData ("\0\0\0\0", 4));
+    ASSERT_TRUE (juce::File ("/dev/null").createSymbolicLink (device, true));   // exists, but no regular file
 
     struct Case { juce::File file; juce::String expectedType; juce::String error; };
     const Case cases[] = {
         { {},      settingsType, "File source is not valid" },
         { missing, settingsType, "Source file not found in expected location: " + missing.getFullPathName() },
         { temp.folder, settingsType, "Source file not found in expected location: " + temp.folder.getFullPathName() },
+        { device,  settingsType, "Source file not found in expected location: " + device.getFullPathName() },
         { empty,   settingsType, "File contains no data: " + empty.getFullPathName() },
         { notXml,  settingsType, "Source file is not valid XML: " + notXml.getFullPathName() },
         { wrong,   settingsType, "Failed ID check, tree type must be SKARVEL_SETTINGS" },
@@ -254,6 +257,22 @@ TEST (ValueTreeFile, LoadFailuresLeaveTheTreeAsItWasAndAreLogged)
     EXPECT_EQ (loadTreeFromFile (anyType, wrong, {}), "");
     EXPECT_EQ ((int) anyType[SettingsIds::udpPort], 1);
     EXPECT_EQ (anyType.getType(), SettingsIds::SKARVEL_SETTINGS);
+}
+
+TEST (ValueTreeFile, PipeInPlaceOfTheFileIsNotWaitedOn)
+{
+    testhelpers::TempFolder temp;
+    const auto file = temp.file ("Skarvel Settings.xml");
+    ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto expected = "Source file not found in expected location: " + file.getFullPathName();
+
+    // Forked with an alarm: opening a pipe for reading would wait for a writer that never comes.
+    EXPECT_EXIT ({
+        alarm (10);
+        juce::ValueTree tree (SettingsIds::SKARVEL_SETTINGS);
+        std::_Exit (loadTreeFromFile (tree, file, settingsType) == expected ? 0 : 1);
+    }, testing::ExitedWithCode (0), "loadTreeFromFile error: Source file not found in expected location: ");
 }
 
 TEST (ValueTreeFile, UnreadableFileIsReported)

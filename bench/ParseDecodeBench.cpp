@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 /*  How fast WSJT-X's decoded lines are turned into DecodedMessages, over the corpus of realistic lines
@@ -45,7 +46,9 @@ namespace
         return decodes;
     }
 
-    void parseDecodeOverCorpus (benchmark::State& state)
+    /** Runs parseOne on the corpus lines in turn, one line per iteration. */
+    template <typename ParseOne>
+    void overCorpus (benchmark::State& state, ParseOne&& parseOne)
     {
         const auto& decodes = corpus();
 
@@ -60,7 +63,7 @@ namespace
 
         for (auto _ : state)
         {
-            auto message = parseDecode (decodes[next]);
+            auto message = parseOne (decodes[next]);
             benchmark::DoNotOptimize (message);
 
             if (++next == decodes.size())
@@ -68,33 +71,22 @@ namespace
         }
 
         state.SetItemsProcessed (state.iterations());
-        state.SetLabel (juce::String (static_cast<int> (decodes.size())).toStdString() + " corpus lines in turn");
+        state.SetLabel (std::to_string (decodes.size()) + " corpus lines in turn");
+    }
+
+    void parseDecodeOverCorpus (benchmark::State& state)
+    {
+        overCorpus (state, [] (const WSJTXDecode& decode) { return parseDecode (decode); });
     }
 
     void parseTextOverCorpus (benchmark::State& state)
     {
-        const auto& decodes = corpus();
-
-        if (decodes.empty())
-        {
-            state.SkipWithError ("no corpus found");
-            return;
-        }
-
-        prepareDecodedTextParser();
-        size_t next = 0;
-
-        for (auto _ : state)
+        overCorpus (state, [] (const WSJTXDecode& decode)
         {
             DecodedMessage message;
-            parseText (message, decodes[next].message);
-            benchmark::DoNotOptimize (message);
-
-            if (++next == decodes.size())
-                next = 0;
-        }
-
-        state.SetItemsProcessed (state.iterations());
+            parseText (message, decode.message);
+            return message;
+        });
     }
 }
 

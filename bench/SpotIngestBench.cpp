@@ -9,11 +9,10 @@
 #include "settings/SettingsIds.h"
 #include "spots/PotaSpots.h"
 #include "spots/SpotterBase.h"
+#include "support/UtcText.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
-
-#include <ctime>
 
 namespace
 {
@@ -24,16 +23,6 @@ namespace
     {
         void logMessage (const juce::String&) override {}
     };
-
-    juce::String utcText (juce::int64 ms)
-    {
-        const auto seconds = (std::time_t) (ms / 1000);
-        std::tm parts {};
-        gmtime_r (&seconds, &parts);
-        char text[32] = {};
-        std::strftime (text, sizeof (text), "%Y-%m-%dT%H:%M:%S", &parts);
-        return text;
-    }
 
     /** An answer shaped like the POTA service's spot list, every spot fresh and of a kept mode. */
     juce::String busyDayAnswer()
@@ -52,7 +41,7 @@ namespace
             o->setProperty ("mode", modes[i % 4]);
             o->setProperty ("reference", "Q-" + juce::String (1000 + i));
             o->setProperty ("parkName", juce::var());
-            o->setProperty ("spotTime", utcText (now - (juce::int64) (i % 25) * 60000));
+            o->setProperty ("spotTime", testhelpers::utcText (now - (juce::int64) (i % 25) * 60000));
             o->setProperty ("spotter", "Q9ZZZ");
             o->setProperty ("comments", i % 17 == 0 ? "QRT thanks" : "tnx fer park");
             o->setProperty ("source", "Web");

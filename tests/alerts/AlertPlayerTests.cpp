@@ -1,3 +1,4 @@
+#include "support/CapturingLogger.h"
 #include "support/TestHelpers.h"
 #include "alerts/StandInAudioDevice.h"
 
@@ -437,14 +438,6 @@ namespace
         testhelpers::TempFolder folder;
     };
 
-    /** Collects log lines while it is the current logger. */
-    struct CapturingLogger final : public juce::Logger
-    {
-        CapturingLogger()  { juce::Logger::setCurrentLogger (this); }
-        ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
-        void logMessage (const juce::String& message) override { lines.add (message); }
-        juce::StringArray lines;
-    };
 }
 
 TEST_F (AlertSoundTest, aPlayedAlertIsHeardAndAHeldBackOneIsSilent)
@@ -517,7 +510,7 @@ TEST_F (AlertSoundTest, aFileThatCannotBeDecodedPlaysNothingAndIsLoggedOnce)
     garbage.replaceWithText ("this is not audio");
     set (alertSoundFileSetting (AlertType::callingMe), garbage.getFullPathName());
 
-    CapturingLogger log;
+    testhelpers::CapturingLogger log;
 
     for (int i = 0; i < 2; ++i)
     {
@@ -526,6 +519,6 @@ TEST_F (AlertSoundTest, aFileThatCannotBeDecodedPlaysNothingAndIsLoggedOnce)
         EXPECT_EQ (audio.peak (halfSecond), 0.0f);
     }
 
-    ASSERT_EQ (log.lines.size(), 1);
-    EXPECT_TRUE (log.lines[0].contains (garbage.getFullPathName()));
+    ASSERT_EQ (log.getLines().size(), 1);
+    EXPECT_TRUE (log.getLines()[0].contains (garbage.getFullPathName()));
 }

@@ -1,41 +1,17 @@
 #pragma once
 
+#include "support/CapturingLogger.h"
+
 #include <juce_core/juce_core.h>
 
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-/** Helpers for the settings tests: a logger that keeps what it is given, and a way to make the
-    file permissions count when the tests run as root. */
+/** Helpers for the settings tests: a way to make the file permissions count when the tests run
+    as root. */
 namespace settingstest
 {
-    /** Becomes the framework's current logger for its lifetime and keeps every line. */
-    class CapturingLogger final : public juce::Logger
-    {
-    public:
-        CapturingLogger()           { juce::Logger::setCurrentLogger (this); }
-        ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
-
-        void logMessage (const juce::String& message) override
-        {
-            const juce::ScopedLock sl (lock);
-            lines.add (message);
-        }
-
-        juce::StringArray getLines() const
-        {
-            const juce::ScopedLock sl (lock);
-            return lines;
-        }
-
-        bool contains (const juce::String& line) const    { return getLines().contains (line); }
-
-    private:
-        juce::CriticalSection lock;
-        juce::StringArray lines;
-    };
-
     /** Root ignores file permissions; in a forked test child, become "nobody" so they apply.
         Returns false if that failed. */
     inline bool dropRootPrivileges()

@@ -236,7 +236,7 @@ TEST (ValueTreeFile, LoadFailuresLeaveTheTreeAsItWasAndAreLogged)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.error.toStdString());
-        settingstest::CapturingLogger log;
+        testhelpers::CapturingLogger log;
 
         juce::ValueTree tree (SettingsIds::SKARVEL_SETTINGS);
         tree.setProperty (SettingsIds::udpPort, 2238, nullptr);
@@ -382,7 +382,7 @@ TEST (ValueTreeFile, SaveFailuresAreReportedAndLogged)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.error.toStdString());
-        settingstest::CapturingLogger log;
+        testhelpers::CapturingLogger log;
         EXPECT_EQ (saveTreeToFile (c.tree, c.file), c.error);
         EXPECT_EQ (log.getLines(), juce::StringArray ("saveTreeToFile error: " + c.error));
     }

@@ -155,7 +155,7 @@ TEST (ValueTreeKeeper, ARefusedFileIsKeptAsideThenReplacedByTheDefaults)
         const auto file = temp.file ("Skarvel Settings.xml");
         ASSERT_TRUE (file.replaceWithText (c.content, false, false, nullptr));
 
-        settingstest::CapturingLogger log;
+        testhelpers::CapturingLogger log;
         {
             ValueTreeKeeper keeper (SettingsIds::SKARVEL_SETTINGS, file);
             EXPECT_TRUE (keeper.getLoadError().startsWith (c.error));
@@ -202,7 +202,7 @@ TEST (ValueTreeKeeper, ReadOnlyFolderIsLoggedAndTheProgramGoesOn)
         if (! settingstest::dropRootPrivileges())
             std::_Exit (2);
 
-        settingstest::CapturingLogger log;
+        testhelpers::CapturingLogger log;
         bool ok = true;
         {
             ValueTreeKeeper keeper (SettingsIds::SKARVEL_SETTINGS, file);

@@ -104,7 +104,7 @@ TEST (PotaSpots, FetchStoresSpotsAndTheSameAnswerTwiceAddsNothing)
         { 14, "Q1OLD", spottest::minutesAgo (31), "14074",   "FT8" },     // older than 30 minutes
     }));
 
-    spottest::CapturingLogger log;
+    testhelpers::CapturingLogger log;
     PotaSpots source (spottest::makeSettings (30), server.getBaseUrl());
     spottest::StoreWatcher watcher (source.getSpots());
 
@@ -202,7 +202,7 @@ TEST (PotaSpots, FailuresAreLoggedAndKeepTheStore)
         PotaSpots source (spottest::makeSettings(), url);
         source.addSpot (source.parseSpot (*PotaSpot { 1, "Q1AAA", spottest::minutesAgo (5) }.toVar().getDynamicObject()));
 
-        spottest::CapturingLogger log;
+        testhelpers::CapturingLogger log;
         ASSERT_TRUE (spottest::fetchNow (source)) << c.name;
 
         EXPECT_EQ (log.getLines(), juce::StringArray (c.expectedLine)) << c.name;

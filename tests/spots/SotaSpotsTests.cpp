@@ -57,7 +57,7 @@ TEST (SotaSpots, AnUnchangedMarkerSkipsTheListAndThePruning)
     server.setAnswer (epochPath, "1685622896");
     server.setAnswer (listPath, spottest::listJson<SotaSpot> ({ { 1, "Q1AAA/P", spottest::minutesAgo (2), "14.074", "FT8", "" } }));
 
-    spottest::CapturingLogger log;
+    testhelpers::CapturingLogger log;
     SotaSpots source (spottest::makeSettings (30), server.getBaseUrl());
 
     ASSERT_TRUE (spottest::fetchNow (source));
@@ -84,7 +84,7 @@ TEST (SotaSpots, MarkerAndListFailures)
 
     {
         // Nobody there: one line, and the list is not asked for.
-        spottest::CapturingLogger log;
+        testhelpers::CapturingLogger log;
         SotaSpots source (spottest::makeSettings(),
                           "http://127.0.0.1:" + juce::String (LoopbackHttpServer::findClosedPort()));
         ASSERT_TRUE (spottest::fetchNow (source));
@@ -95,7 +95,7 @@ TEST (SotaSpots, MarkerAndListFailures)
         // An empty marker is a failure as well.
         LoopbackHttpServer server;
         server.setAnswer (epochPath, "");
-        spottest::CapturingLogger log;
+        testhelpers::CapturingLogger log;
         SotaSpots source (spottest::makeSettings(), server.getBaseUrl());
         ASSERT_TRUE (spottest::fetchNow (source));
         EXPECT_EQ (log.getLines(), juce::StringArray (noAccess));
@@ -107,7 +107,7 @@ TEST (SotaSpots, MarkerAndListFailures)
         LoopbackHttpServer server;
         server.setAnswer (epochPath, "42");
         server.setAnswer (listPath, "{\"message\":\"An error has occurred.\"}", 500);
-        spottest::CapturingLogger log;
+        testhelpers::CapturingLogger log;
         SotaSpots source (spottest::makeSettings(), server.getBaseUrl());
 
         ASSERT_TRUE (spottest::fetchNow (source));
@@ -284,7 +284,7 @@ TEST (SotaSummits, OnlyPlainSummitReferencesGoIntoARequest)
 
     LoopbackHttpServer server;
     SotaSummits summits (server.getBaseUrl());
-    spottest::CapturingLogger log;
+    testhelpers::CapturingLogger log;
 
     EXPECT_FALSE (summits.lookup ("../../spots/epoch").isValid());
     EXPECT_FALSE (summits.lookup ("").isValid());

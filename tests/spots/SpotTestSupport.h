@@ -2,12 +2,13 @@
 
 #include "settings/SettingsIds.h"
 #include "spots/SpotterBase.h"
+#include "support/CapturingLogger.h"
 #include "support/TestHelpers.h"
+#include "support/UtcText.h"
 
-#include <ctime>
 
-/** Helpers for the spot source tests: answers shaped like the real services, a logger that keeps
-    what it is given, and a way to run one fetch to its end. */
+/** Helpers for the spot source tests: answers shaped like the real services and a way to run one
+    fetch to its end. */
 namespace spottest
 {
     inline juce::int64 minutesAgo (double minutes)
@@ -15,16 +16,7 @@ namespace spottest
         return juce::Time::currentTimeMillis() - (juce::int64) (minutes * 60000.0);
     }
 
-    /** "YYYY-MM-DDTHH:MM:SS" in UTC, without a zone, as both services write it. */
-    inline juce::String utcText (juce::int64 ms)
-    {
-        const auto seconds = (std::time_t) (ms / 1000);
-        std::tm parts {};
-        gmtime_r (&seconds, &parts);
-        char text[32] = {};
-        std::strftime (text, sizeof (text), "%Y-%m-%dT%H:%M:%S", &parts);
-        return text;
-    }
+    using testhelpers::utcText;
 
     //==============================================================================
     /** One SOTA spot object. */
@@ -127,36 +119,6 @@ namespace spottest
     }
 
     //==============================================================================
-    /** Keeps every line written to the log while it is the current logger. */
-    class CapturingLogger final : public juce::Logger
-    {
-    public:
-        CapturingLogger()            { juce::Logger::setCurrentLogger (this); }
-        ~CapturingLogger() override  { juce::Logger::setCurrentLogger (nullptr); }
-
-        juce::StringArray getLines() const
-        {
-            const juce::ScopedLock sl (lock);
-            return lines;
-        }
-
-        void clear()
-        {
-            const juce::ScopedLock sl (lock);
-            lines.clear();
-        }
-
-    private:
-        void logMessage (const juce::String& message) override
-        {
-            const juce::ScopedLock sl (lock);
-            lines.add (message);
-        }
-
-        juce::CriticalSection lock;
-        juce::StringArray lines;
-    };
-
     //==============================================================================
     /** Counts the children added to and removed from a store. */
     struct StoreWatcher final : public juce::ValueTree::Listener

@@ -52,6 +52,17 @@ juce::int64 utcWallClock (juce::int64 ms)
     return ms - (static_cast<juce::int64> (t) - static_cast<juce::int64> (t2)) * 1000;
 }
 
+juce::String formatUtc (juce::int64 ms, const char* format)
+{
+    // Whole seconds, rounded down, so that 1 ms before a second reads as the second before it.
+    const auto seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+    const auto fields = utcBrokenDown (static_cast<std::time_t> (seconds));
+
+    char text[256] {};
+    const auto length = std::strftime (text, sizeof (text), format, &fields);
+    return juce::String::fromUTF8 (text, static_cast<int> (length));
+}
+
 juce::int64 timeOfDayToEpoch (juce::int64 msOfDay, juce::int64 nowMs)
 {
     return (nowMs / msPerDay) * msPerDay + msOfDay;

@@ -11,8 +11,15 @@
 juce::String durationPhrase (int minutes);
 
 /** Shifts an instant by the local offset of that moment (daylight saving included), so that
-    juce::Time (utcWallClock (ms)).formatted (format) shows the UTC wall-clock time of ms. */
+    juce::Time (utcWallClock (ms)).formatted (format) shows the UTC wall-clock time of ms.
+    An instant whose UTC fields fall into the local spring-forward hour has no such local time and
+    reads one hour late: show times with formatUtc instead. */
 juce::int64 utcWallClock (juce::int64 ms);
+
+/** The UTC wall-clock time of ms as text in a strftime format ("%H:%M:%S", "%Y%m%d-%H%M%S", ...),
+    computed in UTC directly, so that no local time-zone rule can shift it. Every UTC time shown to the
+    operator or written to a file goes through here. */
+juce::String formatUtc (juce::int64 ms, const char* format);
 
 /** The given time of day (ms since midnight UTC) on the UTC day of nowMs. */
 juce::int64 timeOfDayToEpoch (juce::int64 msOfDay, juce::int64 nowMs);

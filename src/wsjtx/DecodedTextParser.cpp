@@ -242,7 +242,7 @@ juce::String formatHistoryLine (const DecodedMessage& message)
     juce::String line;
     line.preallocateBytes (static_cast<size_t> (24 + message.text.getNumBytesAsUTF8()));
 
-    line << juce::Time (utcWallClock (message.decodeTime)).formatted ("%H:%M:%S")
+    line << formatUtc (message.decodeTime, "%H:%M:%S")
          << "  " << juce::String (message.snr).paddedLeft (' ', 3)
          << "  " << (message.deltaFrequency <= 999 ? " " : "") << juce::String (message.deltaFrequency)
          << "  " << message.text;

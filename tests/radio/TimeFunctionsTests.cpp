@@ -73,3 +73,28 @@ TEST (TimeFunctions, utcWallClockKeepsTheMilliseconds)
     const auto ms = utcMs (2024, 1, 15, 12, 0, 0) + 789;
     EXPECT_EQ (utcWallClock (ms), ms - 2 * 3600 * 1000);
 }
+
+TEST (TimeFunctions, formatUtcShowsUtcInAnyLocalZone)
+{
+    struct FormatCase { const char* zone; juce::int64 ms; const char* format; const char* shown; };
+
+    const FormatCase cases[] =
+    {
+        { "XST-2",                        utcMs (2024, 1, 15, 12, 0, 0),          "%Y-%m-%d %H:%M:%S", "2024-01-15 12:00:00" },
+        { "XST+5",                        utcMs (2024, 1, 15, 2, 30, 0),          "%Y-%m-%d %H:%M:%S", "2024-01-15 02:30:00" },
+        { "CET-1CEST,M3.5.0,M10.5.0/3",   utcMs (2024, 7, 1, 23, 59, 59) + 999,   "%H:%M:%S",          "23:59:59" },
+        // 02:30 UTC on the day Central Europe springs forward: there is no local 02:30 that day.
+        { "CET-1CEST,M3.5.0,M10.5.0/3",   utcMs (2024, 3, 31, 2, 30, 0),          "%H:%M:%S",          "02:30:00" },
+        // 02:30 UTC on the US spring-forward day: the local gap there is at 02:00-03:00 local.
+        { "EST5EDT,M3.2.0,M11.1.0",       utcMs (2024, 3, 10, 2, 15, 0),          "%Y%m%d-%H%M%S",     "20240310-021500" },
+        { "UTC0",                         utcMs (2024, 2, 29, 0, 0, 0),           "%Y-%m-%d",          "2024-02-29" },
+        { "UTC0",                         -1,                                     "%Y-%m-%d %H:%M:%S", "1969-12-31 23:59:59" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.zone);
+        const ScopedTimeZone zone (c.zone);
+        EXPECT_EQ (formatUtc (c.ms, c.format), c.shown);
+    }
+}

@@ -217,6 +217,19 @@ TEST (DecodedTextParser, historyLine)
     EXPECT_EQ (formatHistoryLine (m), "12:34:45  -1000   0  ");
 }
 
+TEST (DecodedTextParser, historyLineInsideTheLocalSpringForwardHour)
+{
+    // 02:30:15 UTC on 31 March 2024, when Central European clocks skip from 02:00 to 03:00.
+    const ScopedTimeZone zone ("CET-1CEST,M3.5.0,M10.5.0/3");
+
+    DecodedMessage m;
+    m.decodeTime = juce::Time (2024, 2, 31, 2, 30, 15, 0, false).toMilliseconds();
+    m.snr = -3;
+    m.deltaFrequency = 1500;
+    m.text = "CQ Q1AAA FN42";
+    EXPECT_EQ (formatHistoryLine (m), "02:30:15   -3  1500  CQ Q1AAA FN42");
+}
+
 TEST (DecodedTextParser, outsizedTextIsKeptButNotClassified)
 {
     // A datagram can carry up to about 4 kB of text. Classifying it must not exhaust a thread's stack,

@@ -150,9 +150,10 @@ void AlertPlayer::alertForSpot (const juce::ValueTree& spot)
         else if (record.has_value())
         {
             const auto previous = record->getSpotFrequency();
-            const auto current = static_cast<juce::int64> (spot[SpotIds::frequency]);
+            // A spot without a frequency tells nothing about a move.
+            const auto current = spotFrequencyHz (spot);
 
-            if (previous >= 1 && std::abs (previous - current) > qsyThresholdHz)
+            if (previous >= 1 && current >= 1 && std::abs (previous - current) > qsyThresholdHz)
                 playAlert (AlertType::selectedActivatorQSY);
         }
     }

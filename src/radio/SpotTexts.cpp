@@ -6,10 +6,6 @@
 
 namespace
 {
-    juce::int64 spotFrequency (const juce::ValueTree& spot)
-    {
-        return static_cast<juce::int64> (spot[SpotIds::frequency]);
-    }
 
     /** The frequency in MHz with 3 decimals, computed in single precision as the cards always have. */
     juce::String megahertzText (juce::int64 hz)
@@ -21,7 +17,11 @@ namespace
 //==============================================================================
 juce::String spotSummaryText (const juce::ValueTree& spot)
 {
-    const auto hz = spotFrequency (spot);
+    const auto hz = spotFrequencyHz (spot);
+
+    if (hz <= 0)
+        return spot[SpotIds::mode].toString();
+
     auto band = bandNameForFrequency (hz, true);
 
     if (band.isEmpty())
@@ -35,12 +35,19 @@ juce::String spotAgeText (const juce::ValueTree& spot, juce::int64 nowMs)
     const auto minutes = juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
                                                     spotAgeMinutes (spot, nowMs));
 
-    return spotSummaryText (spot) + ", " + durationPhrase (static_cast<int> (minutes)) + " ago";
+    const auto summary = spotSummaryText (spot);
+    const auto age = durationPhrase (static_cast<int> (minutes)) + " ago";
+
+    return summary.isEmpty() ? age : summary + ", " + age;
 }
 
 juce::String spotFrequencyText (const juce::ValueTree& spot)
 {
-    const auto hz = spotFrequency (spot);
+    const auto hz = spotFrequencyHz (spot);
+
+    if (hz <= 0)
+        return {};
+
     const auto band = bandNameForFrequency (hz, true);
 
     return megahertzText (hz) + (band.isNotEmpty() ? " (" + band + ")" : juce::String());
@@ -50,5 +57,6 @@ juce::String spotExtraText (const juce::ValueTree& spot)
 {
     const auto extra = spot[SpotIds::locationExtra].toString();
 
-    return static_cast<int> (spot[SpotIds::program]) == SpotProgram::sota ? extra + " points" : extra;
+    // Older SOTA answers carry no points: then there is nothing to show.
+    return static_cast<int> (spot[SpotIds::program]) == SpotProgram::sota && extra.isNotEmpty() ? extra + " points" : extra;
 }

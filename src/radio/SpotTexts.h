@@ -8,14 +8,17 @@
 */
 
 /** The band of the spot's frequency (wide table), or the frequency as "14.062 MHz" when it lies in
-    no band; then a blank and the mode ("20m FT8"; an empty mode leaves the trailing blank). */
+    no band; then a blank and the mode ("20m FT8"; an empty mode leaves the trailing blank).
+    A spot without a frequency shows its mode alone. */
 juce::String spotSummaryText (const juce::ValueTree& spot);
 
-/** spotSummaryText, then ", " and the spot's age as a duration phrase, then " ago" ("20m FT8, 5 min ago"). */
+/** spotSummaryText, then ", " and the spot's age as a duration phrase, then " ago" ("20m FT8, 5 min ago");
+    the age alone when the summary is empty. */
 juce::String spotAgeText (const juce::ValueTree& spot, juce::int64 nowMs = juce::Time::currentTimeMillis());
 
-/** The frequency in MHz with 3 decimals and " MHz", then " (" band ")" when it lies in a band. */
+/** The frequency in MHz with 3 decimals and " MHz", then " (" band ")" when it lies in a band;
+    empty for a spot without a frequency. */
 juce::String spotFrequencyText (const juce::ValueTree& spot);
 
-/** The spot's "locationExtra", followed by " points" for a SOTA spot (a summit's points). */
+/** The spot's "locationExtra", followed by " points" for a SOTA spot (a summit's points) that has them. */
 juce::String spotExtraText (const juce::ValueTree& spot);

@@ -32,12 +32,18 @@ public:
     juce::int64 readSpotTime (const juce::DynamicObject& object) const override;
     juce::int64 parseTimeStamp (const juce::String& text) const override;
 
-    /** The mode stored for a SOTA spot object: FT8, FT4, RTTY, SSTV and JS8 as they are, "DATA"
-        named from the comment or the frequency, every other mode empty. */
+    /** The mode stored for a SOTA spot object, compared in upper case: FT8, FT4, RTTY, SSTV and
+        JS8 as they are, "DATA" named from the comment or the frequency ("DATA" alone when there is
+        no usable frequency), every other mode empty. */
     static juce::String normaliseMode (const juce::DynamicObject& object);
 
-    /** A frequency in MHz as whole hertz, computed in single precision as the service's own
-        clients do (432.174 gives 432 174 016). */
+    /** The summit reference of a SOTA spot object: "summitCode" when it is whole ("I/PM-272"),
+        or "associationCode" + "/" + "summitCode" when the answer names the summit within its
+        association only. */
+    static juce::String readSummitCode (const juce::DynamicObject& object);
+
+    /** A frequency in MHz (a number or numeric text) as whole hertz, computed in single precision
+        as the service's own clients do (432.174 gives 432 174 016); 0 when it is not usable. */
     static juce::int64 frequencyHzFromMHz (const juce::var& mhz);
 
     /** The summit lookup (for tests and diagnostics). */

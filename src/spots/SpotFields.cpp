@@ -1,5 +1,6 @@
 #include "spots/SpotFields.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -101,6 +102,41 @@ namespace SpotFields
         }
 
         return 0;
+    }
+
+    bool readNumber (const juce::var& value, double& result)
+    {
+        if (value.isInt() || value.isInt64() || value.isDouble())
+        {
+            result = static_cast<double> (value);
+            return std::isfinite (result);
+        }
+
+        if (! value.isString())
+            return false;
+
+        const auto text = value.toString().trim();
+        auto p = text.getCharPointer();
+        const auto start = p;
+        const auto parsed = juce::CharacterFunctions::readDoubleValue (p);
+
+        if (p == start || ! p.isEmpty() || ! std::isfinite (parsed))
+            return false;
+
+        result = parsed;
+        return true;
+    }
+
+    juce::String shortestText (double value)
+    {
+        char text[64] {};
+        const auto end = std::to_chars (text, text + sizeof (text) - 1, value).ptr;
+        return juce::String (text, static_cast<size_t> (end - text));
+    }
+
+    juce::String readCallsign (const juce::var& value)
+    {
+        return value.toString().trim().toUpperCase();
     }
 
     juce::int64 multiplyOrZero (juce::int64 value, juce::int64 factor)

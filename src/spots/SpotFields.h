@@ -30,6 +30,17 @@ namespace SpotFields
         integer part ("14074.5" gives 14074); 0 for anything else or anything that does not fit. */
     juce::int64 readWholeNumber (const juce::var& value);
 
+    /** A JSON value as a finite number: a number, or a text that is one number and nothing else
+        (" 47.5 " reads, "47.5N", "" and null do not). False when there is none. */
+    bool readNumber (const juce::var& value, double& result);
+
+    /** The shortest decimal text that reads back as exactly the same double (7.115 gives
+        "7.115", 14 gives "14"). */
+    juce::String shortestText (double value);
+
+    /** A callsign as the services send it, in upper case without surrounding white space. */
+    juce::String readCallsign (const juce::var& value);
+
     /** value * factor, or 0 when the product does not fit in 64 bits. */
     juce::int64 multiplyOrZero (juce::int64 value, juce::int64 factor);
 }

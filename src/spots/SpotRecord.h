@@ -51,6 +51,10 @@ juce::String programName (int programCode);
 juce::int64 spotAge (const juce::ValueTree& spot,
                      juce::int64 nowMs = juce::Time::currentTimeMillis());
 
+/** The spot's frequency in Hz, or 0 when it has none: the services send spots with a null, empty
+    or unreadable frequency, which are stored without the property and are never taken as 0 Hz. */
+juce::int64 spotFrequencyHz (const juce::ValueTree& spot);
+
 /** The age of a spot in whole minutes, rounded towards zero. */
 juce::int64 spotAgeMinutes (const juce::ValueTree& spot,
                             juce::int64 nowMs = juce::Time::currentTimeMillis());

@@ -1,6 +1,7 @@
 #include "spots/SpotterBase.h"
 
 #include "radio/Bands.h"
+#include "radio/Utf8Text.h"
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsIds.h"
 #include "wsjtx/Callsigns.h"
@@ -8,7 +9,6 @@
 namespace
 {
     constexpr int firstFetchDelayMs = 1000;
-    constexpr int pollPeriodMs      = 120000;
     constexpr int stopTimeoutMs     = 10000;
     constexpr int readChunkBytes    = 8192;
 
@@ -78,7 +78,7 @@ void SpotterBase::timerCallback()
     if (! isThreadRunning())
         startThread (juce::Thread::Priority::low);
 
-    startTimer (pollPeriodMs);
+    startTimer (pollPeriod.load());
 }
 
 juce::URL SpotterBase::getSpotsUrl() const
@@ -117,7 +117,7 @@ bool SpotterBase::fetchSpots()
                 spots.removeChild (i, nullptr);
     }
 
-    const auto text = fetchText (getSpotsUrl());
+    const auto text = fetchFromService (getSpotsUrl()).text;
 
     if (threadShouldExit())
         return false;
@@ -231,7 +231,13 @@ std::map<juce::String, int> SpotterBase::countSpotsByBand (bool hideQRT) const
         if (hideQRT && static_cast<bool> (spot[SpotIds::isQRT]))
             continue;
 
-        ++counts[bandNameForFrequency (static_cast<juce::int64> (spot[SpotIds::frequency]), true)];
+        // A spot without a frequency is on no band at all.
+        const auto hz = spotFrequencyHz (spot);
+
+        if (hz <= 0)
+            continue;
+
+        ++counts[bandNameForFrequency (hz, true)];
     }
 
     return counts;
@@ -270,10 +276,13 @@ juce::StringArray SpotterBase::getActivatorsOn (juce::int64 frequencyHz, const j
         if (static_cast<bool> (spot[SpotIds::isQRT]) || ! isFresh (spot, maxAge, now))
             continue;
 
-        if (frequencyHz > 0 && static_cast<juce::int64> (spot[SpotIds::frequency]) != frequencyHz)
+        // A spot without a frequency is on no frequency, not on "any".
+        const auto hz = spotFrequencyHz (spot);
+
+        if (hz <= 0 || (frequencyHz > 0 && hz != frequencyHz))
             continue;
 
-        if (mode.isNotEmpty() && spot[SpotIds::mode].toString() != mode)
+        if (mode.isNotEmpty() && ! spot[SpotIds::mode].toString().equalsIgnoreCase (mode))
             continue;
 
         activators.addIfNotAlreadyThere (spot[SpotIds::activator].toString());
@@ -304,13 +313,24 @@ bool SpotterBase::isSpotted (const juce::String& callsign) const
 }
 
 //==============================================================================
+juce::String SpotterBase::userAgent()
+{
+    return juce::String ("Skarvel/") + SKARVEL_APPLICATION_VERSION;
+}
+
 juce::String SpotterBase::fetchText (const juce::URL& url, int timeoutMs)
+{
+    return fetch (url, timeoutMs).text;
+}
+
+SpotterBase::FetchResult SpotterBase::fetch (const juce::URL& url, int timeoutMs)
 {
     if (url.isEmpty())
         return {};
 
     juce::WebInputStream stream (url, false);
-    stream.withConnectionTimeout (timeoutMs);
+    stream.withConnectionTimeout (timeoutMs)
+          .withExtraHeaders ("User-Agent: " + userAgent());
     auto* thread = juce::Thread::getCurrentThread();
     const CancelOnExit canceller (thread, stream);
 
@@ -351,5 +371,50 @@ juce::String SpotterBase::fetchText (const juce::URL& url, int timeoutMs)
         body.write (buffer.get(), (size_t) n);
     }
 
-    return juce::String::fromUTF8 (static_cast<const char*> (body.getData()), (int) body.getDataSize());
+    FetchResult result;
+    result.status = stream.getStatusCode();
+    result.text = decodeUtf8 (static_cast<const juce::uint8*> (body.getData()), body.getDataSize());
+    return result;
+}
+
+SpotterBase::FetchResult SpotterBase::fetchFromService (const juce::URL& url)
+{
+    auto result = fetch (url);
+
+    // A request cut short because the source is going away says nothing about the service.
+    if (! threadShouldExit())
+        notePollOutcome (result);
+
+    return result;
+}
+
+void SpotterBase::notePollOutcome (const FetchResult& result)
+{
+    const auto old = pollPeriod.load();
+    const auto next = result.asksToBackOff() ? juce::jmin (old * 2, longestPollPeriodMs) : pollPeriodMs;
+
+    if (next == old)
+        return;
+
+    pollPeriod = next;
+
+    const auto program = programName (getProgram());
+    const auto minutes = juce::String (next / 60000) + " minutes";
+
+    if (result.asksToBackOff())
+        juce::Logger::writeToLog (program + " API "
+                                  + (result.status == 0 ? juce::String ("unreachable")
+                                                        : "answered HTTP " + juce::String (result.status))
+                                  + " - next poll in " + minutes);
+    else
+        juce::Logger::writeToLog (program + " API answering again - polling every " + minutes);
+
+    // The timer was restarted with the old period when this fetch began: restart it with the new one.
+    const juce::WeakReference<SpotterBase> weakThis (this);
+
+    juce::MessageManager::callAsync ([weakThis, next]
+    {
+        if (auto* source = weakThis.get())
+            source->startTimer (next);
+    });
 }

@@ -4,6 +4,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <map>
 
 //==============================================================================
@@ -42,32 +43,62 @@ public:
     void addSpot (juce::ValueTree spot);
 
     //==============================================================================
-    /** Fresh spots per band name (wide band table; no band counts under ""), skipping spots
-        marked QRT when hideQRT is true. */
+    /** Fresh spots per band name (wide band table; a frequency in no band counts under ""),
+        skipping spots marked QRT when hideQRT is true and spots without a frequency. */
     std::map<juce::String, int> countSpotsByBand (bool hideQRT) const;
 
     /** The activator's spot with the greatest positive time, not marked QRT; invalid if none. */
     juce::ValueTree getLatestSpot (const juce::String& callsign) const;
 
     /** Activators of fresh spots not marked QRT on exactly this frequency (any when 0) and this
-        mode (any when empty), in first-seen order. */
+        mode (any when empty; case does not matter), in first-seen order. A spot without a
+        frequency is on none. */
     juce::StringArray getActivatorsOn (juce::int64 frequencyHz, const juce::String& mode) const;
 
     /** True when a fresh spot not marked QRT names the callsign, or its base callsign. */
     bool isSpotted (const juce::String& callsign) const;
 
     //==============================================================================
-    /** The body of an HTTP GET as text; empty when the request fails or the server cannot be
-        reached. An HTTP error status still returns its body. Called on a juce::Thread, the
-        request is cancelled when that thread is asked to exit. Never call it on the message thread.
+    /** What one HTTP GET gave: the body as text (malformed UTF-8 read as U+FFFD) and the HTTP
+        status, 0 when no answer came (no connection, refused, timed out or cancelled). */
+    struct FetchResult
+    {
+        juce::String text;
+        int status = 0;
+
+        /** True for the answers a polite client backs off from: no answer at all, 403 (refused),
+            429 (too many requests) and every 5xx (the service is in trouble). */
+        bool asksToBackOff() const noexcept  { return status == 0 || status == 403 || status == 429 || status >= 500; }
+    };
+
+    /** One HTTP GET, identified by the User-Agent userAgent(). An HTTP error status still returns
+        its body. Called on a juce::Thread, the request is cancelled when that thread is asked to
+        exit. Never call it on the message thread.
 
         A server that stops answering is given up after timeoutMs without progress (30 s, the
         framework's own default on Windows and macOS; its curl back end would otherwise wait
         for ever and hold the source's thread, so that no later poll could start). */
+    static FetchResult fetch (const juce::URL& url, int timeoutMs = defaultTimeoutMs);
+
+    /** The body of fetch(url) alone; empty when the request fails or the server cannot be reached. */
     static juce::String fetchText (const juce::URL& url, int timeoutMs = defaultTimeoutMs);
 
     /** The time-out of a request that makes no progress. */
     static constexpr int defaultTimeoutMs = 30000;
+
+    /** "Skarvel/" and the version: how every request names its client. */
+    static juce::String userAgent();
+
+    //==============================================================================
+    /** The normal time between two polls. */
+    static constexpr int pollPeriodMs = 120000;
+
+    /** The longest time between two polls while the service keeps refusing or failing. */
+    static constexpr int longestPollPeriodMs = 1800000;
+
+    /** The period the polling timer runs with now: the normal one, or a longer one while the
+        service refuses or fails. Message thread. */
+    int getPollPeriodMs() const                      { return getTimerInterval(); }
 
     //==============================================================================
     /** The program code of this source (0 SOTA, 1 POTA). */
@@ -102,6 +133,11 @@ protected:
         change marker first) and call fetchSpots() itself. */
     void run() override;
 
+    /** fetch(url) for a request to the service itself: a failure or a refusal doubles the time
+        until the next poll (up to longestPollPeriodMs), the next good answer restores the normal
+        period, and each change of period is one log line. Worker thread. */
+    FetchResult fetchFromService (const juce::URL& url);
+
     /** True when the worker has been asked to stop (the source is being destroyed). */
     bool fetchShouldStop() const                     { return threadShouldExit(); }
 
@@ -117,7 +153,10 @@ private:
     int readMaxSpotAge() const;
     bool isFresh (const juce::ValueTree& spot, int maxAgeMinutes, juce::int64 now) const;
 
+    void notePollOutcome (const FetchResult& result);
+
     juce::ValueTree spots { SpotIds::spots };
+    std::atomic<int> pollPeriod { pollPeriodMs };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SpotterBase)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpotterBase)

@@ -21,7 +21,9 @@ namespace
         spot.setProperty (SpotIds::program, SpotProgram::sota, nullptr);
         spot.setProperty (SpotIds::time, time, nullptr);
         spot.setProperty (SpotIds::activator, activator, nullptr);
-        spot.setProperty (SpotIds::frequency, frequency, nullptr);
+        if (frequency > 0)   // 0: a spot without a frequency, as the sources store it
+            spot.setProperty (SpotIds::frequency, frequency, nullptr);
+
         spot.setProperty (SpotIds::mode, "FT8", nullptr);
         spot.setProperty (SpotIds::locationCode, reference, nullptr);
         spot.setProperty (SpotIds::isQRT, qrt, nullptr);
@@ -276,6 +278,7 @@ TEST_F (AlertPlayerTest, spotTriggerForTheSelectedActivator)
         { "a move down counts the same",      14'065'001, 14'062'000, false, "Q1AAA", "Selected Activator QSY" },
         { "QRT and no QSY",                   14'062'000, 7'032'000,  true,  "Q1AAA", "Selected Activator QRT" },
         { "a previous frequency of 0",        0,          7'032'000,  false, "Q1AAA", nullptr },
+        { "a new spot without a frequency",   14'062'000, 0,          false, "Q1AAA", nullptr },
         { "not the selected activator",       14'062'000, 7'032'000,  false, "Q7XXX", nullptr },
         { "the DX call compares exactly",     14'062'000, 7'032'000,  false, "q1aaa", nullptr },
     };

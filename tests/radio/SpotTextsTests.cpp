@@ -36,9 +36,10 @@ TEST (SpotTexts, summaryAndFrequencyTexts)
         EXPECT_EQ (spotFrequencyText (spot), juce::String (c.frequency)) << c.hz;
     }
 
-    // A spot without frequency or mode still gives a text.
-    EXPECT_EQ (spotSummaryText (juce::ValueTree (SpotIds::spot)), "0.000 MHz ");
-    EXPECT_EQ (spotFrequencyText (juce::ValueTree (SpotIds::spot)), "0.000 MHz");
+    // A spot without a frequency never reads as 0 MHz: the summary is its mode alone.
+    EXPECT_EQ (spotSummaryText (juce::ValueTree (SpotIds::spot)), "");
+    EXPECT_EQ (spotFrequencyText (juce::ValueTree (SpotIds::spot)), "");
+    EXPECT_EQ (spotSummaryText (juce::ValueTree (SpotIds::spot).setProperty (SpotIds::mode, "FT8", nullptr)), "FT8");
 }
 
 TEST (SpotTexts, ageText)

@@ -180,16 +180,20 @@ TEST (PotaSpots, StoredSpotsArePrunedAtFourTimesTheMaximumAge)
 
 TEST (PotaSpots, FailuresAreLoggedAndKeepTheStore)
 {
-    struct Case { const char* name; juce::String body; int status; bool serverUp; juce::String expectedLine; };
+    // Besides the failure itself, a refusal or a failing service lengthens the poll period (one line).
+    struct Case { const char* name; juce::String body; int status; bool serverUp; juce::StringArray expectedLines; };
     const Case cases[] = {
         { "no server",    {},                                 200, false,
-          "Could not access POTA API - no internet connection, or server down?" },
+          { "POTA API unreachable - next poll in 4 minutes",
+            "Could not access POTA API - no internet connection, or server down?" } },
         { "empty body",   {},                                 200, true,
-          "Could not access POTA API - no internet connection, or server down?" },
+          { "Could not access POTA API - no internet connection, or server down?" } },
         { "error object", "{\"error\":\"rate limited\"}",     429, true,
-          "Response from POTA API: {\"error\":\"rate limited\"}" },
+          { "POTA API answered HTTP 429 - next poll in 4 minutes",
+            "Response from POTA API: {\"error\":\"rate limited\"}" } },
         { "garbage",      "<html>Bad Gateway</html>",         502, true,
-          "Response from POTA API could not be parsed - invalid request?" },
+          { "POTA API answered HTTP 502 - next poll in 4 minutes",
+            "Response from POTA API could not be parsed - invalid request?" } },
     };
 
     for (const auto& c : cases)
@@ -205,7 +209,7 @@ TEST (PotaSpots, FailuresAreLoggedAndKeepTheStore)
         testhelpers::CapturingLogger log;
         ASSERT_TRUE (spottest::fetchNow (source)) << c.name;
 
-        EXPECT_EQ (log.getLines(), juce::StringArray (c.expectedLine)) << c.name;
+        EXPECT_EQ (log.getLines(), c.expectedLines) << c.name;
         EXPECT_EQ (source.getSpots().getNumChildren(), 1) << c.name;
     }
 }

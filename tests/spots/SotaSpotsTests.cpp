@@ -88,7 +88,7 @@ TEST (SotaSpots, MarkerAndListFailures)
         SotaSpots source (spottest::makeSettings(),
                           "http://127.0.0.1:" + juce::String (LoopbackHttpServer::findClosedPort()));
         ASSERT_TRUE (spottest::fetchNow (source));
-        EXPECT_EQ (log.getLines(), juce::StringArray (noAccess));
+        EXPECT_EQ (log.getLines(), juce::StringArray ("SOTA API unreachable - next poll in 4 minutes", noAccess));
     }
 
     {
@@ -111,12 +111,15 @@ TEST (SotaSpots, MarkerAndListFailures)
         SotaSpots source (spottest::makeSettings(), server.getBaseUrl());
 
         ASSERT_TRUE (spottest::fetchNow (source));
-        EXPECT_EQ (log.getLines(), juce::StringArray ("Response from SOTA API: {\"message\":\"An error has occurred.\"}"));
+        EXPECT_EQ (log.getLines(), juce::StringArray ({ "SOTA API answered HTTP 500 - next poll in 4 minutes",
+                                                        "Response from SOTA API: {\"message\":\"An error has occurred.\"}" }));
 
         server.setAnswer (listPath, "oops", 502);
         log.clear();
         ASSERT_TRUE (spottest::fetchNow (source));
-        EXPECT_EQ (log.getLines(), juce::StringArray ("Response from SOTA API could not be parsed - invalid request?"));
+        EXPECT_EQ (log.getLines(), juce::StringArray ({ "SOTA API answering again - polling every 2 minutes",
+                                                        "SOTA API answered HTTP 502 - next poll in 4 minutes",
+                                                        "Response from SOTA API could not be parsed - invalid request?" }));
 
         server.setAnswer (listPath, spottest::listJson<SotaSpot> ({ { 7, "Q1AAA", spottest::minutesAgo (1), "7.032", "CW", "" } }));
         ASSERT_TRUE (spottest::fetchNow (source));

@@ -91,7 +91,12 @@ TEST (SotaSpotParsing, ModeNormalisation)
         { "SSTV",  "",                "14.230",   "SSTV" },
         { "CW",    "FT8",             "14.062",   "" },           // other modes are stored empty
         { "SSB",   "",                "14.285",   "" },
-        { "ft8",   "",                "14.074",   "" },           // case matters
+        { "ft8",   "",                "14.074",   "FT8" },        // the service writes modes in any case
+        { "cw",    "",                "7.032",    "" },
+        { "Data",  "FT8",             "7.074",    "FT8" },
+        { "data",  "",                "14.11",    "DATA on 14.11" },
+        { "DATA",  "",                "",         "DATA" },       // no frequency: nothing to name it by
+        { "DATA",  "",                "0",        "DATA" },
         { "DATA",  "FT8 on 40m",      "7.074",    "FT8" },
         { "DATA",  "FT4 and FT8",     "7.074",    "FT8" },        // FT8 is tried first
         { "DATA",  "RTTY",            "14.080",   "RTTY" },
@@ -165,7 +170,8 @@ TEST (PotaSpotParsing, KeptModesFrequencyPositionAndQRT)
     struct ModeCase { const char* mode; bool kept; };
     const ModeCase modes[] = {
         { "FT8", true }, { "FT4", true }, { "PSK31", true }, { "DATA", true },
-        { "CW", false }, { "SSB", false }, { "FT8 ", false }, { "ft8", false }, { "", false },
+        { "CW", false }, { "SSB", false }, { "FT8 ", false }, { "", false },
+        { "ft8", true }, { "Psk31", true }, { "data", true },   // any case, stored in upper case
     };
 
     for (const auto& c : modes)
@@ -177,7 +183,7 @@ TEST (PotaSpotParsing, KeptModesFrequencyPositionAndQRT)
 
         if (c.kept)
         {
-            EXPECT_EQ (spot[SpotIds::mode].toString(), juce::String (c.mode));
+            EXPECT_EQ (spot[SpotIds::mode].toString(), juce::String (c.mode).toUpperCase());
         }
     }
 
@@ -210,10 +216,14 @@ TEST (PotaSpotParsing, KeptModesFrequencyPositionAndQRT)
     s.comments = "qrt soon";
     EXPECT_FALSE ((bool) pota.parseSpot (*s.toVar().getDynamicObject())[SpotIds::isQRT]);
 
-    // Missing position fields still give the three properties.
-    auto bare = parseJson ("{\"mode\":\"FT8\",\"spotId\":5}");
+    // Missing position fields give no position (never latitude 0, longitude 0), and a spot
+    // without an activator is none.
+    auto bare = parseJson ("{\"mode\":\"FT8\",\"spotId\":5,\"activator\":\"q1aaa\",\"latitude\":null}");
     spot = pota.parseSpot (*bare.getDynamicObject());
-    EXPECT_TRUE (spot.hasProperty (SpotIds::latitude));
-    EXPECT_EQ ((double) spot[SpotIds::latitude], 0.0);
-    EXPECT_TRUE (spot.hasProperty (SpotIds::gridSquare));
+    ASSERT_TRUE (spot.isValid());
+    EXPECT_EQ (spot[SpotIds::activator].toString(), "Q1AAA");
+    EXPECT_FALSE (spot.hasProperty (SpotIds::latitude));
+    EXPECT_FALSE (spot.hasProperty (SpotIds::longitude));
+    EXPECT_FALSE (spot.hasProperty (SpotIds::gridSquare));
+    EXPECT_FALSE (pota.parseSpot (*parseJson ("{\"mode\":\"FT8\",\"spotId\":6}").getDynamicObject()).isValid());
 }

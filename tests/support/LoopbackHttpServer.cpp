@@ -129,6 +129,30 @@ juce::StringArray LoopbackHttpServer::getRequestedPaths() const
     return paths;
 }
 
+juce::StringArray LoopbackHttpServer::getHeaderValues (const juce::String& headerName) const
+{
+    const juce::ScopedLock sl (lock);
+    juce::StringArray values;
+
+    for (const auto& head : heads)
+    {
+        juce::String value;
+
+        for (const auto& line : juce::StringArray::fromLines (head))
+        {
+            if (line.upToFirstOccurrenceOf (":", false, false).trim().equalsIgnoreCase (headerName))
+            {
+                value = line.fromFirstOccurrenceOf (":", false, false).trim();
+                break;
+            }
+        }
+
+        values.add (value);
+    }
+
+    return values;
+}
+
 int LoopbackHttpServer::getHangingCount() const   { return hangingCount.load(); }
 
 int LoopbackHttpServer::findClosedPort()
@@ -145,11 +169,12 @@ int LoopbackHttpServer::findClosedPort()
 }
 
 //==============================================================================
-LoopbackHttpServer::Answer LoopbackHttpServer::answerFor (const juce::String& path)
+LoopbackHttpServer::Answer LoopbackHttpServer::answerFor (const juce::String& path, const juce::String& head)
 {
     const juce::ScopedLock sl (lock);
     ++counts[path];
     paths.add (path);
+    heads.add (head);
 
     const auto it = answers.find (path);
 
@@ -176,7 +201,9 @@ static juce::String reasonPhrase (int status)
     {
         case 200: return "OK";
         case 400: return "Bad Request";
+        case 403: return "Forbidden";
         case 404: return "Not Found";
+        case 429: return "Too Many Requests";
         case 500: return "Internal Server Error";
         case 503: return "Service Unavailable";
         default:  return "Status";
@@ -219,7 +246,7 @@ void LoopbackHttpServer::handleConnection (juce::StreamingSocket& socket, juce::
                                    .upToFirstOccurrenceOf (" ", false, false);
     const auto path = target.upToFirstOccurrenceOf ("?", false, false);
 
-    const auto answer = answerFor (path);
+    const auto answer = answerFor (path, head.toString().upToFirstOccurrenceOf ("\r\n\r\n", false, false));
 
     if (answer.hang)
     {
@@ -243,7 +270,7 @@ void LoopbackHttpServer::handleConnection (juce::StreamingSocket& socket, juce::
     if (answer.drop)
         return;
 
-    const auto body = answer.body.toStdString();
+    const auto body = answer.rawBody.isEmpty() ? answer.body.toStdString() : std::string (static_cast<const char*> (answer.rawBody.getData()), answer.rawBody.getSize());
     juce::String response;
     response << "HTTP/1.1 " << answer.status << " " << reasonPhrase (answer.status) << "\r\n"
              << "Content-Type: " << answer.contentType << "; charset=utf-8\r\n"

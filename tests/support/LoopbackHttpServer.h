@@ -24,6 +24,7 @@ public:
     struct Answer
     {
         juce::String body;
+        juce::MemoryBlock rawBody;   ///< sent instead of body when not empty (any bytes, even malformed UTF-8)
         int status = 200;
         int delayMs = 0;         ///< wait this long before answering
         bool hang = false;       ///< accept the request and never answer (until the server is destroyed)
@@ -63,6 +64,10 @@ public:
     /** Every request target received, in order of arrival. */
     juce::StringArray getRequestedPaths() const;
 
+    /** The value of one header (name compared ignoring case) in every request received, in order
+        of arrival; an empty text for a request without it. */
+    juce::StringArray getHeaderValues (const juce::String& headerName) const;
+
     /** How many requests are being held open by a hanging answer right now. */
     int getHangingCount() const;
 
@@ -75,7 +80,7 @@ private:
     class ConnectionThread;
 
     void handleConnection (juce::StreamingSocket& socket, juce::Thread& thread);
-    Answer answerFor (const juce::String& path);
+    Answer answerFor (const juce::String& path, const juce::String& head);
     void reapFinishedConnections();
 
     juce::StreamingSocket listener;
@@ -85,6 +90,7 @@ private:
     std::map<juce::String, Answer> answers;
     std::map<juce::String, int> counts;
     juce::StringArray paths;
+    juce::StringArray heads;
     std::vector<std::unique_ptr<ConnectionThread>> connections;
     std::atomic<int> hangingCount { 0 };
     juce::WaitableEvent releaseHanging { true };

@@ -7,6 +7,15 @@
 
 #include <unistd.h>
 
+namespace juce
+{
+    /** Lets failed expectations show the texts of a StringArray rather than its bytes. */
+    inline void PrintTo (const StringArray& array, std::ostream* os)
+    {
+        *os << "{ \"" << array.joinIntoString ("\", \"") << "\" } (" << array.size() << ")";
+    }
+}
+
 /** Small helpers shared by the tests: a message loop to drive, a temporary folder, a display check. */
 namespace testhelpers
 {

@@ -15,18 +15,24 @@ namespace
             .createStrokedPath (outline, arc);
         return outline;
     }
+
+    juce::Path polygon (std::initializer_list<juce::Point<float>> corners)
+    {
+        juce::Path path;
+        path.startNewSubPath (*corners.begin());
+
+        for (auto corner : corners)
+            path.lineTo (corner);
+
+        path.closeSubPath();
+        return path;
+    }
 }
 
 juce::Path folderIconPath()
 {
-    juce::Path outline;
-    outline.startNewSubPath (1.0f, 3.0f);
-    outline.lineTo (9.0f, 3.0f);
-    outline.lineTo (11.5f, 5.5f);
-    outline.lineTo (23.0f, 5.5f);
-    outline.lineTo (23.0f, 21.0f);
-    outline.lineTo (1.0f, 21.0f);
-    outline.closeSubPath();
+    const auto outline = polygon ({ { 1.0f, 3.0f }, { 9.0f, 3.0f }, { 11.5f, 5.5f },
+                                    { 23.0f, 5.5f }, { 23.0f, 21.0f }, { 1.0f, 21.0f } });
 
     auto folder = outline.createPathWithRoundedCorners (1.5f);
     folder.setUsingNonZeroWinding (true);
@@ -35,14 +41,8 @@ juce::Path folderIconPath()
 
 juce::Path speakerIconPath()
 {
-    juce::Path speaker;
-    speaker.startNewSubPath (1.0f, 8.5f);
-    speaker.lineTo (6.0f, 8.5f);
-    speaker.lineTo (12.0f, 3.0f);
-    speaker.lineTo (12.0f, 21.0f);
-    speaker.lineTo (6.0f, 15.5f);
-    speaker.lineTo (1.0f, 15.5f);
-    speaker.closeSubPath();
+    auto speaker = polygon ({ { 1.0f, 8.5f }, { 6.0f, 8.5f }, { 12.0f, 3.0f },
+                              { 12.0f, 21.0f }, { 6.0f, 15.5f }, { 1.0f, 15.5f } });
 
     speaker.addPath (arcOutline (12.0f, 12.0f, 4.5f, pi * 0.25f, pi * 0.75f, 2.0f));
     speaker.addPath (arcOutline (12.0f, 12.0f, 9.0f, pi * 0.22f, pi * 0.78f, 2.0f));
@@ -53,14 +53,8 @@ juce::Path broadcastIconPath()
 {
     constexpr auto cx = 12.0f, cy = 9.0f;
 
-    juce::Path mast;
+    auto mast = polygon ({ { cx - 1.0f, cy + 3.5f }, { cx + 1.0f, cy + 3.5f }, { cx + 2.5f, 23.0f }, { cx - 2.5f, 23.0f } });
     mast.addEllipse (cx - 2.5f, cy - 2.5f, 5.0f, 5.0f);
-
-    mast.startNewSubPath (cx - 1.0f, cy + 3.5f);
-    mast.lineTo (cx + 1.0f, cy + 3.5f);
-    mast.lineTo (cx + 2.5f, 23.0f);
-    mast.lineTo (cx - 2.5f, 23.0f);
-    mast.closeSubPath();
 
     for (auto side : { 0.5f, 1.5f })   // right, then left
     {

@@ -1,18 +1,7 @@
 #include "support/Snapshot.h"
 #include "ui/GuiClass.h"
 #include "ui/SkarvelLAF.h"
-
-namespace
-{
-    /** A top component carrying the look and feel, as the main component and the settings panel do. */
-    struct Top final : juce::Component
-    {
-        Top()  { setLookAndFeel (&laf.get()); }
-        ~Top() override { setLookAndFeel (nullptr); }
-
-        juce::SharedResourcePointer<SkarvelLAF> laf;
-    };
-}
+#include "ui/SkarvelLAFTop.h"
 
 //==============================================================================
 TEST (GuiClass, ownClassAndNearestAncestorsClass)
@@ -50,7 +39,7 @@ TEST (SkarvelLAF, labelFontFollowsTheNearestStyleClass)
 
     for (const auto& c : cases)
     {
-        Top top;
+        SkarvelLAFTop top;
         juce::Component outer, inner;
         juce::Label label ({}, "W7A/AE-001");
         label.setFont (juce::Font (13.0f));
@@ -81,7 +70,7 @@ TEST (SkarvelLAF, fontsComeFromTheEmbeddedAssets)
 
 TEST (SkarvelLAF, noButtonIsAFlatRightAlignedLinkThatBrightensUnderTheMouse)
 {
-    Top top;
+    SkarvelLAFTop top;
     top.setSize (300, 30);
 
     juce::TextButton plain ("v0.92 de SKARVEL"), link ("v0.92 de SKARVEL");
@@ -129,7 +118,7 @@ TEST (SkarvelLAF, noButtonIsAFlatRightAlignedLinkThatBrightensUnderTheMouse)
 
 TEST (SkarvelLAF, toggleButtonDrawsItsTextRightOfTheTickBox)
 {
-    Top top;
+    SkarvelLAFTop top;
     top.setSize (256, 30);
 
     juce::ToggleButton toggle ("Filter by band and mode");
@@ -153,7 +142,7 @@ TEST (SkarvelLAF, toggleButtonDrawsItsTextRightOfTheTickBox)
 //==============================================================================
 TEST (SkarvelLAF, propertyRowsPutTheLabelFromX10AndTheEditorFromX175)
 {
-    Top top;
+    SkarvelLAFTop top;
     top.setSize (400, 200);
 
     juce::Value port { juce::var ("2237") };

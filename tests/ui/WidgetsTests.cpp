@@ -7,6 +7,7 @@
 #include "ui/LabelWithButtons.h"
 #include "ui/LedVector.h"
 #include "ui/SkarvelLAF.h"
+#include "ui/SkarvelLAFTop.h"
 
 namespace
 {
@@ -18,15 +19,6 @@ namespace
         return { juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                  &component, &component, now, {}, now, 0, false };
     }
-
-    /** A top component carrying the look and feel, as the main component and the settings panel do. */
-    struct Top final : juce::Component
-    {
-        Top()  { setLookAndFeel (&laf.get()); }
-        ~Top() override { setLookAndFeel (nullptr); }
-
-        juce::SharedResourcePointer<SkarvelLAF> laf;
-    };
 }
 
 //==============================================================================
@@ -211,7 +203,7 @@ TEST (LabelWithButtons, buttonsFollowShortTextAndSitAtTheRightOfLongText)
 
 TEST (LabelWithButtons, hoverShowsTheButtonsAndLeavingHidesThem)
 {
-    Top top;
+    SkarvelLAFTop top;
     top.setSize (420, 60);
     setGuiClass (top, "activatorDetail");
 

@@ -1,6 +1,7 @@
 # One GoogleTest program for every test; tests/ mirrors src/. Test data files
 # live in tests/data; the captured WSJT-X datagrams in tests/data/fixtures are
-# found through SKARVEL_FIXTURES_DIR.
+# found through SKARVEL_FIXTURES_DIR. Tests save rendered images of the
+# components they check into test-artifacts/ of the build folder.
 
 find_package(GTest REQUIRED)
 include(GoogleTest)
@@ -16,6 +17,7 @@ target_link_libraries(skarvel_tests PRIVATE skarvel_core skarvel_warnings GTest:
 target_compile_definitions(skarvel_tests PRIVATE
     SKARVEL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     SKARVEL_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data/fixtures"
+    SKARVEL_TEST_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/test-artifacts"
     SKARVEL_APP_BINARY="$<TARGET_FILE:Skarvel>")
 add_dependencies(skarvel_tests Skarvel)
 

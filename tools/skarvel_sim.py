@@ -704,23 +704,28 @@ class Simulator:
         return "%02d%02d%02d" % (ms // 3_600_000 % 24, ms // 60_000 % 60, ms // 1000 % 60)
 
     def apply_configure(self, m):
+        """As WSJT-X: empty texts and the all-ones numbers leave a setting as it is; fast mode exists
+        only for JT9, so FT8 and FT4 ignore it."""
         changes = {}
         if m.get("mode"):
             changes["mode"] = m["mode"]
             changes["tx_mode"] = m["mode"]
         if m.get("sub_mode"):
-            changes["sub_mode"] = m["sub_mode"]
+            changes["sub_mode"] = m["sub_mode"][:1].upper()
         for key in ("frequency_tolerance", "tr_period", "rx_df"):
             if key in m and m[key] != UNCHANGED:
                 changes[key] = m[key]
-        if "fast_mode" in m:
-            changes["fast_mode"] = m["fast_mode"]
-        changes["dx_call"] = m.get("dx_call") or ""
-        changes["dx_grid"] = m.get("dx_grid") or ""
+        if m.get("dx_call"):
+            changes["dx_call"] = m["dx_call"]
+        if m.get("dx_grid"):
+            changes["dx_grid"] = m["dx_grid"]
         with self.state_lock:
+            if "fast_mode" in m and (changes.get("mode") or self.radio["mode"]) == "JT9":
+                changes["fast_mode"] = m["fast_mode"]
+            if changes.get("dx_call", self.radio["dx_call"]) != self.radio["dx_call"]:
+                self.qso = None
             self.radio.update(changes)
-            self.qso = None
-            # WSJT-X reports its new state at once.
+            # WSJT-X reports its state at once.
             self.send_status("after Configure")
 
     def apply_reply(self, m):

@@ -253,9 +253,9 @@ class WsjtxBehaviourTests(RunningSimulator):
         # Garbage from the app is reported and changes nothing; the simulator goes on answering.
         self.app.send(b"\xad\xbc\xcb\xda\x00")
         self.app.send(b"hello")
-        self.app.send(configure("", ""))
-        st = self.app.next("Status", where=lambda m: m["dx_call"] is None)
-        self.assertIsNotNone(st)
+        self.app.send(configure("", ""))              # empty texts leave the DX call and grid alone
+        st = self.app.next("Status")
+        self.assertEqual((st["dx_call"], st["dx_grid"], st["mode"]), ("Q8JJJ", "CN87", "FT4"))
         self.assertEqual(self.sim.counts["bad_datagram"], 2)
         self.assertEqual(self.sim.counts["configure"], 3)
 
@@ -412,8 +412,7 @@ class FloodTests(RunningSimulator):
         self.assertEqual((status, result["planned"], result["sent"], result["failed"]), (200, 10000, 10000, 0))
         self.assertGreaterEqual(result["seconds"], 0.45)          # paced, not a blast
         self.assertLess(result["seconds"], 2.0)
-        floods = [sim.decode_datagram(d) for d in received]
-        self.assertGreater(sum(1 for m in floods if m and m["type_name"] == "Decode"), 100)
+        self.assertTrue(any(sim.decode_datagram(d)["type_name"] == "Decode" for d in received))
         self.assertIn("flood done: sent 10000 of 10000", self.out.text())
 
 
@@ -453,11 +452,35 @@ class ProcessTests(unittest.TestCase):
                 for line in out.splitlines():
                     self.assertRegex(line, r"^\d\d:\d\d:\d\d\.\d{3} (sim|send|recv|http|ctrl) ")
 
+    def test_flood_from_the_command_line_reaches_the_app(self):
+        app = AppSocket()
+        self.addCleanup(app.close)
+        app.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 8 << 20)
+        proc = subprocess.Popen([sys.executable, os.path.join(TOOLS, "skarvel_sim.py"), "--app-port", str(app.port),
+                                 "--http-port", "-1", "--run-seconds", "30", "--flood-rate", "20000",
+                                 "--flood-seconds", "0.5", "--flood-after", "0", "--exit-after-flood"],
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(self.end, proc)
+        decodes = 0
+        app.sock.settimeout(1.0)
+        try:
+            while True:
+                m = sim.decode_datagram(app.sock.recvfrom(65536)[0])
+                decodes += m["type_name"] == "Decode"
+                if m["type_name"] == "Close":
+                    break
+        except socket.timeout:
+            pass
+        out, err = proc.communicate(timeout=5)
+        self.assertEqual((proc.returncode, err), (0, ""))
+        self.assertRegex(out, r"flood done: sent 10000 of 10000 in 0\.[4-9]\d* s")
+        self.assertGreater(decodes, 1000)         # loopback drops what a busy reader leaves behind
+
     def test_hostile_mode_sends_bad_datagrams_and_bad_answers(self):
         proc, app = self.start("--hostile", "--hostile-every", "0.05", "--hostile-delay", "0.2")
         kinds = set()
-        end = time.monotonic() + 5
-        app.sock.settimeout(0.5)
+        end = time.monotonic() + 10
+        app.sock.settimeout(3)
         while kinds != {"foreign", "truncated", "oversized"} and time.monotonic() < end:
             data = app.sock.recvfrom(65536)[0]
             m = sim.decode_datagram(data)

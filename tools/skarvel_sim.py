@@ -62,32 +62,30 @@ class Writer:
     def __init__(self):
         self.data = bytearray()
 
-    def u8(self, v):
-        self.data += struct.pack(">B", v)
+    def pack(self, fmt, v):
+        self.data += struct.pack(fmt, v)
         return self
+
+    def u8(self, v):
+        return self.pack(">B", v)
 
     def boolean(self, v):
         return self.u8(1 if v else 0)
 
     def u32(self, v):
-        self.data += struct.pack(">I", v)
-        return self
+        return self.pack(">I", v)
 
     def i32(self, v):
-        self.data += struct.pack(">i", v)
-        return self
+        return self.pack(">i", v)
 
     def u64(self, v):
-        self.data += struct.pack(">Q", v)
-        return self
+        return self.pack(">Q", v)
 
     def i64(self, v):
-        self.data += struct.pack(">q", v)
-        return self
+        return self.pack(">q", v)
 
     def double(self, v):
-        self.data += struct.pack(">d", v)
-        return self
+        return self.pack(">d", v)
 
     def utf8(self, text):
         if text is None:
@@ -132,29 +130,32 @@ class Reader:
         self.pos += n
         return chunk
 
+    def unpack(self, fmt, size):
+        return struct.unpack(fmt, self.take(size))[0]
+
     def u8(self):
         return self.take(1)[0]
 
     def boolean(self):
         return self.u8() != 0
 
+    def u16(self):
+        return self.unpack(">H", 2)
+
     def u32(self):
-        return struct.unpack(">I", self.take(4))[0]
+        return self.unpack(">I", 4)
 
     def i32(self):
-        return struct.unpack(">i", self.take(4))[0]
+        return self.unpack(">i", 4)
 
     def u64(self):
-        return struct.unpack(">Q", self.take(8))[0]
+        return self.unpack(">Q", 8)
 
     def i64(self):
-        return struct.unpack(">q", self.take(8))[0]
-
-    def u16(self):
-        return struct.unpack(">H", self.take(2))[0]
+        return self.unpack(">q", 8)
 
     def double(self):
-        return struct.unpack(">d", self.take(8))[0]
+        return self.unpack(">d", 8)
 
     def utf8(self):
         n = self.u32()

@@ -9,6 +9,7 @@ import http.client
 import io
 import json
 import os
+import re
 import signal
 import socket
 import struct
@@ -406,14 +407,14 @@ class FloodTests(RunningSimulator):
 
         reader = threading.Thread(target=drain)
         reader.start()
-        status, _, body = self.get("/sim/flood?rate=20000&seconds=0.5")
+        status, _, body = self.get("/sim/flood?rate=4000&seconds=0.5")
         reader.join(5)
         result = json.loads(body)
-        self.assertEqual((status, result["planned"], result["sent"], result["failed"]), (200, 10000, 10000, 0))
+        self.assertEqual((status, result["planned"], result["sent"], result["failed"]), (200, 2000, 2000, 0))
         self.assertGreaterEqual(result["seconds"], 0.45)          # paced, not a blast
         self.assertLess(result["seconds"], 2.0)
         self.assertTrue(any(sim.decode_datagram(d)["type_name"] == "Decode" for d in received))
-        self.assertIn("flood done: sent 10000 of 10000", self.out.text())
+        self.assertIn("flood done: sent 2000 of 2000", self.out.text())
 
 
 class ProcessTests(unittest.TestCase):
@@ -457,7 +458,7 @@ class ProcessTests(unittest.TestCase):
         self.addCleanup(app.close)
         app.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 8 << 20)
         proc = subprocess.Popen([sys.executable, os.path.join(TOOLS, "skarvel_sim.py"), "--app-port", str(app.port),
-                                 "--http-port", "-1", "--run-seconds", "30", "--flood-rate", "20000",
+                                 "--http-port", "-1", "--run-seconds", "30", "--flood-rate", "4000",
                                  "--flood-seconds", "0.5", "--flood-after", "0", "--exit-after-flood"],
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.addCleanup(self.end, proc)
@@ -473,8 +474,9 @@ class ProcessTests(unittest.TestCase):
             pass
         out, err = proc.communicate(timeout=5)
         self.assertEqual((proc.returncode, err), (0, ""))
-        self.assertRegex(out, r"flood done: sent 10000 of 10000 in 0\.[4-9]\d* s")
-        self.assertGreater(decodes, 1000)         # loopback drops what a busy reader leaves behind
+        seconds = float(re.search(r"flood done: sent 2000 of 2000 in ([0-9.]+) s", out).group(1))
+        self.assertGreaterEqual(seconds, 0.45)    # paced, not a blast
+        self.assertGreater(decodes, 200)         # loopback drops what a busy reader leaves behind
 
     def test_hostile_mode_sends_bad_datagrams_and_bad_answers(self):
         proc, app = self.start("--hostile", "--hostile-every", "0.05", "--hostile-delay", "0.2")

@@ -36,6 +36,12 @@ std::optional<ActivatorRecord> ActivatorRoster::lookUp (const juce::String& call
     return std::nullopt;
 }
 
+std::vector<ActivatorRecord> ActivatorRoster::copyRecords() const
+{
+    const juce::ScopedLock sl (lock);
+    return records;
+}
+
 ActivatorRecord& ActivatorRoster::findOrCreate (const juce::String& callsign)
 {
     for (auto& record : records)

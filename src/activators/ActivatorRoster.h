@@ -36,6 +36,10 @@ public:
     /** A copy of the record of this callsign, taken under the lock; empty when there is none. */
     std::optional<ActivatorRecord> lookUp (const juce::String& callsign) const;
 
+    /** A copy of every record in roster order, taken under the lock (for views, which must not hold
+        the lock while they update their components). */
+    std::vector<ActivatorRecord> copyRecords() const;
+
     /** The records in order of first appearance. Hold getLock() while walking them. */
     const std::vector<ActivatorRecord>& getRecords() const noexcept   { return records; }
 

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "activators/ActivatorCard.h"
+#include "wsjtx/WSJTXStatus.h"
+
+#include <array>
+
+/*  The order of the cards in the stack, one comparator per key. Each compares what two cards read from
+    their records when they were made (ActivatorCard::SortFacts). compareElements returns a negative
+    number when the first card goes before the second, 0 when they are equivalent for this key, and a
+    positive number when it goes after. Message thread, like the cards.
+*/
+
+//==============================================================================
+/** One key of the card order: the interface that the seven comparators share. */
+struct ActivatorCardComparatorBase
+{
+    virtual ~ActivatorCardComparatorBase() = default;
+
+    virtual int compareElements (const ActivatorCard* first, const ActivatorCard* second) const = 0;
+};
+
+/** Newer spot first (a spot without a time counts as -1, the oldest). */
+struct SpotTimeComparator final : public ActivatorCardComparatorBase
+{
+    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const override;
+};
+
+/** Spots on the radio's band first (both bands from the narrow table); all equivalent when the radio's
+    dial frequency lies in no band. A spot without a frequency is in no band. */
+struct CurrentBandComparator final : public ActivatorCardComparatorBase
+{
+    explicit CurrentBandComparator (juce::int64 dialFrequencyHz);
+    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const override;
+
+    const juce::String radioBand;
+};
+
+/** Spots in the radio's mode first, ignoring case; all equivalent when the radio's mode is empty. */
+struct CurrentModeComparator final : public ActivatorCardComparatorBase
+{
+    explicit CurrentModeComparator (const juce::String& radioMode);
+    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const override;
+
+    const juce::String radioMode;
+};
+
+/** Activators heard in the last 30 minutes first. */
+struct RecentlyHeardComparator final : public ActivatorCardComparatorBase
+{
+    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const override;
+};
+
+/** Activators not yet worked at the spot's reference first (the logged-contacts answer of the card). */
+struct AlreadyWorkedComparator final : public ActivatorCardComparatorBase
+{
+    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const override;
+};
+
+/** Activators on the air before QRT ones. */
+struct QrtComparator final : public ActivatorCardComparatorBase
+{
+    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const override;
+};
+
+/** Smaller program code first: SOTA before POTA. */
+struct ProgramComparator final : public ActivatorCardComparatorBase
+{
+    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const override;
+};
+
+//==============================================================================
+/** The seven keys as one lexicographic order: program, QRT, worked, heard, radio's mode, radio's band,
+    spot time. Made by the card stack for each rebuild from the radio's latest status; used with a
+    stable sort, so cards equal in every key keep their roster order.
+*/
+class ActivatorCardOrder final
+{
+public:
+    explicit ActivatorCardOrder (const WSJTXStatus& radio);
+
+    /** The first key that tells the cards apart decides; 0 when none does. */
+    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const;
+
+    /** True when first goes before second (for std::stable_sort). */
+    bool operator() (const ActivatorCard* first, const ActivatorCard* second) const
+    {
+        return compareElements (first, second) < 0;
+    }
+
+private:
+    ProgramComparator program;
+    QrtComparator qrt;
+    AlreadyWorkedComparator worked;
+    RecentlyHeardComparator heard;
+    CurrentModeComparator mode;
+    CurrentBandComparator band;
+    SpotTimeComparator time;
+
+    const std::array<const ActivatorCardComparatorBase*, 7> keys { &program, &qrt, &worked, &heard, &mode, &band, &time };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActivatorCardOrder)
+};

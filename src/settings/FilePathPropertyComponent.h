@@ -36,7 +36,7 @@ public:
     enum ColourIds
     {
         pathColourId          = 0x2340003,  ///< the path text while it names something that exists
-        pathBackgroundColourId = 0x2340005,
+        pathBackgroundColourId = 0x2340005, ///< black; for a look and feel that draws the field itself (the row does not)
         dropHighlightColourId = 0x2340009   ///< laid over the path field while files are dragged over the row
     };
 

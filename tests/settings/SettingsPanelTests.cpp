@@ -451,6 +451,11 @@ TEST_F (SettingsPanelTest, rendersEveryRowLegibly)
     const auto image = snapshot::renderOn (panel, juce::Colours::black);
     snapshot::save (image, "SettingsPanel");
 
+    // Two alert types enlarged, to see the sound rows' field and buttons line up with the rows above.
+    auto& heard = row ("Someone Is Calling Me");
+    const auto top2 = panel.getLocalPoint (&heard, juce::Point<int>()).y;
+    snapshot::save (panel.createComponentSnapshot ({ 150, top2, 350, 100 }, true, 3.0f), "SettingsPanel-sound-rows-x3");
+
     // The panel's own background shows between the sections' rows, not the backdrop.
     EXPECT_EQ (image.getPixelAt (panel.getWidth() - 1, panel.getHeight() - 1), juce::Colour (0xff303030));
 }

@@ -17,19 +17,28 @@ namespace
 
         return count;
     }
+
+    /** What the main component holds for the settings window: the tree, the sounds, the weak pointer. */
+    class SettingsWindowTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override       { mainComponent.setBounds (40, 60, 710, 750); }
+        void TearDown() override    { closeSettingsWindow (window); }
+
+        void open()                 { openSettingsWindow (mainComponent, window, settings, sounds.preview()); }
+
+        juce::ValueTree settings { SettingsIds::SKARVEL_SETTINGS };
+        settingspaneltest::RecordingSounds sounds;
+        juce::Component mainComponent;
+        juce::Component::SafePointer<BasicWindow> window;
+    };
 }
 
-TEST (SettingsWindow, opensBesideTheMainComponentAndIsRaisedRatherThanOpenedTwice)
+TEST_F (SettingsWindowTest, opensBesideTheMainComponentAndIsRaisedRatherThanOpenedTwice)
 {
     SKARVEL_REQUIRE_DISPLAY();
 
-    juce::ValueTree settings (SettingsIds::SKARVEL_SETTINGS);
-    settingspaneltest::RecordingSounds sounds;
-    juce::Component mainComponent;
-    mainComponent.setBounds (40, 60, 710, 750);
-    juce::Component::SafePointer<BasicWindow> window;
-
-    openSettingsWindow (mainComponent, window, settings, sounds.preview());
+    open();
     ASSERT_NE (window.getComponent(), nullptr);
     auto* first = window.getComponent();
 
@@ -57,7 +66,7 @@ TEST (SettingsWindow, opensBesideTheMainComponentAndIsRaisedRatherThanOpenedTwic
     // The second open raises the same window, wherever the main component has moved since.
     mainComponent.setTopLeftPosition (0, 0);
     first->setTopLeftPosition (300, 200);
-    openSettingsWindow (mainComponent, window, settings, sounds.preview());
+    open();
     testhelpers::runMessageLoopFor (50);
 
     EXPECT_EQ (window.getComponent(), first);
@@ -69,7 +78,7 @@ TEST (SettingsWindow, opensBesideTheMainComponentAndIsRaisedRatherThanOpenedTwic
     EXPECT_EQ (window.getComponent(), nullptr);
     EXPECT_EQ (countWindowsNamed ("Settings"), 0);
 
-    openSettingsWindow (mainComponent, window, settings, sounds.preview());
+    open();
     ASSERT_NE (window.getComponent(), nullptr);
     EXPECT_EQ (window->getScreenPosition(), juce::Point<int> (710, 0));
     EXPECT_EQ (countWindowsNamed ("Settings"), 1);
@@ -79,17 +88,11 @@ TEST (SettingsWindow, opensBesideTheMainComponentAndIsRaisedRatherThanOpenedTwic
     EXPECT_EQ (countWindowsNamed ("Settings"), 0);
 }
 
-TEST (SettingsWindow, ctrlWClosesIt)
+TEST_F (SettingsWindowTest, ctrlWClosesIt)
 {
     SKARVEL_REQUIRE_DISPLAY();
 
-    juce::ValueTree settings (SettingsIds::SKARVEL_SETTINGS);
-    settingspaneltest::RecordingSounds sounds;
-    juce::Component mainComponent;
-    mainComponent.setBounds (0, 0, 710, 750);
-    juce::Component::SafePointer<BasicWindow> window;
-
-    openSettingsWindow (mainComponent, window, settings, sounds.preview());
+    open();
     ASSERT_NE (window.getComponent(), nullptr);
 
     EXPECT_FALSE (window->keyPressed (juce::KeyPress ('w')));

@@ -18,9 +18,21 @@ target_compile_definitions(skarvel_tests PRIVATE
     SKARVEL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     SKARVEL_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data/fixtures"
     SKARVEL_TEST_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/test-artifacts"
-    SKARVEL_APP_BINARY="$<TARGET_FILE:Skarvel>")
+    SKARVEL_APP_BINARY="$<TARGET_FILE:Skarvel>"
+    SKARVEL_SIMULATOR="${CMAKE_CURRENT_SOURCE_DIR}/tools/skarvel_sim.py")
 add_dependencies(skarvel_tests Skarvel)
 
 gtest_discover_tests(skarvel_tests
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 120)
+
+# The WSJT-X and spot-service simulator in tools/ has Python tests of its own.
+find_program(SKARVEL_PYTHON3 python3)
+if (SKARVEL_PYTHON3)
+    add_test(NAME SkarvelSimulator.pythonTests
+             COMMAND "${SKARVEL_PYTHON3}" -m unittest discover -s "${CMAKE_CURRENT_SOURCE_DIR}/tools/tests"
+             WORKING_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/tools/tests")
+    set_tests_properties(SkarvelSimulator.pythonTests PROPERTIES
+        TIMEOUT 120
+        ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1")
+endif()

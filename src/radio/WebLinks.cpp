@@ -130,3 +130,16 @@ juce::String makePskReporterUrl (const juce::String& callsign, const juce::Value
 
     return makePskReporterUrl (callsign, settings, minutes, txOnly, *roster, radioStatus->getLastStatus().dxGrid);
 }
+
+bool openWebLink (const juce::String& url)
+{
+    const juce::URL link (url);
+
+    if (! url.startsWith ("https://") || link.getDomain().isEmpty())
+    {
+        juce::Logger::writeToLog ("Web link not opened: \"" + url + "\" is not an https link");
+        return false;
+    }
+
+    return link.launchInDefaultBrowser();
+}

@@ -40,3 +40,8 @@ juce::String makePskReporterUrl (const juce::String& callsign, const juce::Value
 juce::String makePskReporterUrl (const juce::String& callsign, const juce::ValueTree& settings,
                                  int minutes, bool txOnly,
                                  const ActivatorRoster& roster, const juce::String& dxGrid);
+
+/** Hands a link to the system's default browser, but only an "https://" link with a host; anything
+    else (an empty link included) is not opened and leaves one log line. True when handed over.
+    Message thread. */
+bool openWebLink (const juce::String& url);

@@ -1,3 +1,4 @@
+#include "support/CapturingLogger.h"
 #include "support/TestHelpers.h"
 
 #include "activators/ActivatorRoster.h"
@@ -130,4 +131,18 @@ TEST (WebLinks, pskReporterMapFromTheSharedRosterAndRadioStatus)
     spot.setProperty (SpotIds::longitude, 151.25, nullptr);
     roster->updateFromSpot (spot);
     EXPECT_TRUE (makePskReporterUrl ("Q7XXX", settings, 15, false).endsWith ("&mapCenter=-33.5,151.25,4"));
+}
+
+//==============================================================================
+TEST (WebLinks, onlyHttpsLinksAreHandedToTheBrowser)
+{
+    // A spot of an unknown program has no page (the empty link); nothing else but https is opened.
+    for (const auto* url : { "", "http://www.qrz.com/db/Q1AAA", "file:///etc/passwd", "javascript:alert(1)",
+                             "https://", "Https://www.qrz.com/db/Q1AAA" })
+    {
+        SCOPED_TRACE (url);
+        testhelpers::CapturingLogger log;
+        EXPECT_FALSE (openWebLink (url));
+        EXPECT_EQ (log.getLines(), juce::StringArray ("Web link not opened: \"" + juce::String (url) + "\" is not an https link"));
+    }
 }

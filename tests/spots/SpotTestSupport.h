@@ -3,6 +3,7 @@
 #include "settings/SettingsIds.h"
 #include "spots/SpotterBase.h"
 #include "support/CapturingLogger.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestHelpers.h"
 #include "support/UtcText.h"
 
@@ -119,6 +120,33 @@ namespace spottest
     }
 
     //==============================================================================
+    //==============================================================================
+    /** A source that never fetches anything by itself within a test (its first poll would come
+        after a second of message loop, and would go to a closed port on 127.0.0.1); spots enter
+        it through addSpot. */
+    class StoreOnlySource final : public SpotterBase
+    {
+    public:
+        explicit StoreOnlySource (juce::ValueTree settingsTree, int programCode = SpotProgram::pota)
+            : SpotterBase ("TestSpotsThread", std::move (settingsTree)), program (programCode) {}
+
+        ~StoreOnlySource() override { stopFetching(); }
+
+        int getProgram() const override { return program; }
+
+        juce::URL getSpotsUrl() const override
+        {
+            return juce::URL ("http://127.0.0.1:" + juce::String (LoopbackHttpServer::findClosedPort()));
+        }
+
+        juce::ValueTree parseSpot (const juce::DynamicObject&) override        { return {}; }
+        juce::int64 readSpotTime (const juce::DynamicObject&) const override  { return 0; }
+        juce::int64 parseTimeStamp (const juce::String&) const override       { return 0; }
+
+    private:
+        const int program;
+    };
+
     //==============================================================================
     /** Counts the children added to and removed from a store. */
     struct StoreWatcher final : public juce::ValueTree::Listener

@@ -1,32 +1,9 @@
 #include "spots/SpotTestSupport.h"
-#include "support/LoopbackHttpServer.h"
 
 // The store's rules and the queries, through a minimal source whose fetch is never started.
 
 namespace
 {
-    /** A source that never fetches anything by itself within a test (its first poll would come
-        after a second of message loop, and would go to a closed port on 127.0.0.1). */
-    class StoreOnlySource final : public SpotterBase
-    {
-    public:
-        explicit StoreOnlySource (juce::ValueTree settingsTree)
-            : SpotterBase ("TestSpotsThread", std::move (settingsTree)) {}
-
-        ~StoreOnlySource() override { stopFetching(); }
-
-        int getProgram() const override { return SpotProgram::pota; }
-
-        juce::URL getSpotsUrl() const override
-        {
-            return juce::URL ("http://127.0.0.1:" + juce::String (LoopbackHttpServer::findClosedPort()));
-        }
-
-        juce::ValueTree parseSpot (const juce::DynamicObject&) override        { return {}; }
-        juce::int64 readSpotTime (const juce::DynamicObject&) const override  { return 0; }
-        juce::int64 parseTimeStamp (const juce::String&) const override       { return 0; }
-    };
-
     juce::ValueTree makeSpot (juce::int64 id, const juce::String& activator, juce::var time,
                               juce::int64 frequency = 14074000, const juce::String& mode = "FT8",
                               bool isQRT = false)
@@ -51,7 +28,7 @@ namespace
 //==============================================================================
 TEST (SpotStore, AddSpotKeepsOneSpotPerIdAndActivator)
 {
-    StoreOnlySource source (spottest::makeSettings());
+    spottest::StoreOnlySource source (spottest::makeSettings());
     auto& store = source.getSpots();
     spottest::StoreWatcher watcher (store);
 
@@ -85,7 +62,7 @@ TEST (SpotStore, AddSpotKeepsOneSpotPerIdAndActivator)
 
 TEST (SpotStore, LatestSpotIgnoresQRTAndMissingTimes)
 {
-    StoreOnlySource source (spottest::makeSettings());
+    spottest::StoreOnlySource source (spottest::makeSettings());
 
     source.addSpot (makeSpot (1, "Q1AAA", ago (500)));        // freshness is not tested
     source.addSpot (makeSpot (2, "Q1QRT", ago (1), 14074000, "FT8", true));
@@ -108,7 +85,7 @@ TEST (SpotStore, LatestSpotIgnoresQRTAndMissingTimes)
 TEST (SpotStore, QueriesHonourMaxSpotAgeAndQRT)
 {
     auto settings = spottest::makeSettings (30);
-    StoreOnlySource source (settings);
+    spottest::StoreOnlySource source (settings);
 
     source.addSpot (makeSpot (1, "Q1AAA", ago (5),  14074000, "FT8"));
     source.addSpot (makeSpot (2, "Q1BBB", ago (29.5), 7074000, "FT8"));
@@ -144,7 +121,7 @@ TEST (SpotStore, QueriesHonourMaxSpotAgeAndQRT)
 
 TEST (SpotStore, IsSpottedTriesTheBaseCallsign)
 {
-    StoreOnlySource source (spottest::makeSettings());
+    spottest::StoreOnlySource source (spottest::makeSettings());
 
     struct Case { const char* stored; const char* asked; bool spotted; };
     const Case cases[] = {

@@ -1,0 +1,459 @@
+#include "activators/ActivatorDetail.h"
+
+#include "radio/Bands.h"
+#include "radio/Location.h"
+#include "radio/Modes.h"
+#include "radio/SpotTexts.h"
+#include "radio/TimeFunctions.h"
+#include "settings/SettingsIds.h"
+#include "spots/SpotRecord.h"
+#include "ui/GuiClass.h"
+#include "ui/IconTypeface.h"
+#include "wsjtx/DecodedTextParser.h"
+#include "wsjtx/WSJTXInterface.h"
+
+namespace
+{
+    constexpr int rowHeight = 26;
+    constexpr int headerHeight = 50;
+    constexpr int replyButtonWidth = 100;
+
+    /** A setting that holds a usable number: present and not blank. */
+    bool hasNumber (const juce::var& value)
+    {
+        return ! value.isVoid() && value.toString().trim().isNotEmpty();
+    }
+
+    /** Whole minutes from then to now, never negative. */
+    int minutesSince (juce::int64 then, juce::int64 now)
+    {
+        return (int) juce::jmax<juce::int64> (0, (now - then) / 60000);
+    }
+
+    /** ", Tx odd" or ", Tx even": which of the mode's alternating slots the transmission started in;
+        empty for a mode without fixed slots. */
+    juce::String periodText (const DecodedMessage& message)
+    {
+        const auto period = trPeriodMs (message.modeCode);
+
+        if (period <= 0 || message.decodeTime < 0)
+            return {};
+
+        return (message.decodeTime / period) % 2 != 0 ? ", Tx odd" : ", Tx even";
+    }
+
+    /** The distance and compass point from the operator to the spot, or "GRID " and its square. */
+    juce::String positionText (const juce::ValueTree& spot, const juce::ValueTree& settings)
+    {
+        const auto userLat = settings[SettingsIds::userLat], userLon = settings[SettingsIds::userLon];
+
+        if (spot.hasProperty (SpotIds::latitude) && spot.hasProperty (SpotIds::longitude)
+             && hasNumber (userLat) && hasNumber (userLon))
+        {
+            const auto metric = (int) settings[SettingsIds::measurementSystem] != 0;
+            const auto path = distanceAndBearing ({ userLat.toString().getDoubleValue(), userLon.toString().getDoubleValue() },
+                                                  { (double) spot[SpotIds::latitude], (double) spot[SpotIds::longitude] },
+                                                  metric);
+
+            return juce::String ((juce::int64) path.distance) + " " + distanceUnitLabel (metric) + " " + path.compass;
+        }
+
+        return "GRID " + spot[SpotIds::gridSquare].toString().substring (0, 4);
+    }
+
+    /** "Last Spotted: 14.062 MHz (20m) CW at 12:34 UTC"; parts the spot lacks are left out. */
+    juce::String lastSpottedText (const juce::ValueTree& spot)
+    {
+        juce::StringArray parts { "Last Spotted:" };
+        parts.add (spotFrequencyText (spot));
+        parts.add (spot[SpotIds::mode].toString());
+
+        if (spot.hasProperty (SpotIds::time))
+            parts.add ("at " + formatUtc ((juce::int64) spot[SpotIds::time], "%H:%M") + " UTC");
+
+        parts.removeEmptyStrings();
+        return parts.joinIntoString (" ");
+    }
+
+    /** The location name, or "Peak " and it when it is only digits (or empty), as some summits are named. */
+    juce::String locationNameText (const juce::ValueTree& spot)
+    {
+        const auto name = spot[SpotIds::locationName].toString().trim();
+        return name.containsOnly ("0123456789") ? "Peak " + name : name;
+    }
+}
+
+//==============================================================================
+struct ActivatorDetail::Texts
+{
+    bool hasSpot = false;
+    juce::String reference;           // with a spot: code and extra; without: "No spot data available"
+    juce::String programName, locationUrl, locationName;
+    bool showPosition = false;
+    juce::String position, lastSpotted, comment, lastHeard;
+    bool showLastCQ = false;
+    juce::String lastCQ;
+};
+
+//==============================================================================
+ActivatorDetail::ActivatorDetail (const juce::String& callsignToShow, const juce::ValueTree& settingsTree)
+    : callsign (callsignToShow), settings (settingsTree)
+{
+    const juce::MessageManagerLock mml;
+
+    history->addChangeListener (this);
+    roster->addActionListener (this);
+    settings.addListener (this);
+
+    setGuiClass (*this, "activatorDetail");
+
+    setGuiClass (header, "bigHeader");
+    header.getLabel().setText (callsign, juce::dontSendNotification);
+    header.addButton (IconTypeface::copy, [this] { copyToClipboard (callsign); }, "Copy callsign to clipboard");
+    header.addButton (IconTypeface::link, [this] { openLink (makeQrzUrl (callsign)); }, "Open QRZ page");
+    header.addButton (IconTypeface::mapMarker, [this] { openLink (makePskReporterUrl (callsign, settings, 15, false)); },
+                      "Show on PSKReporter");
+    addAndMakeVisible (header);
+
+    addAndMakeVisible (referenceRow);
+    addAndMakeVisible (lastHeardLabel);
+
+    replyButton.setButtonText ("REPLY CQ");
+    replyButton.setColour (juce::TextButton::buttonColourId, juce::Colour (highlightColour));
+    replyButton.setColour (juce::TextButton::textColourOffId, juce::Colours::black);
+    replyButton.onClick = [this] { replyToLastCQ(); };
+
+    messageHistory.setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
+    messageHistory.setColour (juce::TextEditor::textColourId, juce::Colour (historyTextColour));
+    messageHistory.setFont (laf->messageFont.withHeight (18.0f));
+    messageHistory.setReadOnly (true);
+    messageHistory.setMultiLine (true, true);
+    messageHistory.setCaretVisible (false);
+    addAndMakeVisible (messageHistory);
+
+    const auto messages = history->messagesFrom (callsign);
+    refreshFrom (messages);
+    showMessages (messages);
+    startTimer (refreshTimer, refreshIntervalMs);
+}
+
+ActivatorDetail::~ActivatorDetail()
+{
+    {
+        const juce::MessageManagerLock mml;
+        history->removeChangeListener (this);
+        roster->removeActionListener (this);
+        settings.removeListener (this);
+    }
+
+    stopTimer (refreshTimer);
+    stopTimer (gatherTimer);
+}
+
+//==============================================================================
+void ActivatorDetail::refresh()
+{
+    refreshFrom (history->messagesFrom (callsign));
+}
+
+void ActivatorDetail::updateMessageHistoryDisplay()
+{
+    showMessages (history->messagesFrom (callsign));
+}
+
+void ActivatorDetail::refreshFrom (const std::vector<DecodedMessage>& messages)
+{
+    if (const auto texts = computeTexts (messages))
+    {
+        apply (*texts);
+        resized();
+    }
+}
+
+std::optional<ActivatorDetail::Texts> ActivatorDetail::computeTexts (const std::vector<DecodedMessage>& messages) const
+{
+    const auto record = roster->lookUp (callsign);
+
+    if (! record.has_value())
+        return std::nullopt;
+
+    const auto now = juce::Time::currentTimeMillis();
+    Texts texts;
+    const auto& spot = record->spot;
+
+    if (spot.isValid())
+    {
+        texts.hasSpot = true;
+        texts.reference = spot[SpotIds::locationCode].toString() + " (" + spotExtraText (spot) + ")";
+        texts.programName = programName ((int) spot[SpotIds::program]);
+        texts.locationUrl = makeLocationUrl (spot);
+        texts.locationName = locationNameText (spot);
+        texts.showPosition = true;
+        texts.position = positionText (spot, settings);
+        texts.lastSpotted = lastSpottedText (spot);
+
+        if (const auto comment = spot[SpotIds::comments].toString().trim(); comment.isNotEmpty())
+            texts.comment = juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9c")) + comment
+                          + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d"));
+    }
+    else
+    {
+        texts.reference = "No spot data available";
+
+        if (const auto dxGrid = radioStatus->getLastStatus().dxGrid; dxGrid.isNotEmpty())
+        {
+            texts.showPosition = true;
+            texts.position = "GRID " + dxGrid;
+        }
+    }
+
+    if (record->lastHeard < 1)
+    {
+        texts.lastHeard = "Not Heard";
+    }
+    else
+    {
+        texts.lastHeard = "Last Heard: " + durationPhrase (minutesSince (record->lastHeard, now)) + " ago";
+
+        if (! messages.empty())
+            texts.lastHeard << periodText (messages.back());
+    }
+
+    // A CQ from before WSJT-X last cleared its windows is no longer there to be answered.
+    const auto startTime = history->getStartTime();
+    const auto lastCQ = std::find_if (messages.rbegin(), messages.rend(), [startTime] (const DecodedMessage& m)
+    {
+        return m.isCQ && m.receivedTime > startTime;
+    });
+
+    if (record->lastCQ.message.isNotEmpty() && lastCQ != messages.rend())
+    {
+        texts.showLastCQ = true;
+        texts.lastCQ = "Last CQ: " + durationPhrase (minutesSince (lastCQ->decodeTime, now)) + " ago";
+    }
+
+    return texts;
+}
+
+void ActivatorDetail::apply (const Texts& texts)
+{
+    referenceRow.getLabel().setText (texts.reference, juce::dontSendNotification);
+
+    if (texts.hasSpot)
+    {
+        const auto referenceCopy = texts.programName + " " + texts.reference;
+        const auto locationUrl = texts.locationUrl;
+        referenceRow.clearButtons();
+        referenceRow.addButton (IconTypeface::copy, [this, referenceCopy] { copyToClipboard (referenceCopy); },
+                                "Copy reference to clipboard");
+        referenceRow.addButton (IconTypeface::link, [this, locationUrl] { openLink (locationUrl); },
+                                "Open " + texts.programName + " page");
+
+        const auto name = texts.locationName;
+        locationNameRow.getLabel().setText (name, juce::dontSendNotification);
+        locationNameRow.clearButtons();
+        locationNameRow.addButton (IconTypeface::copy, [this, name] { copyToClipboard (name); },
+                                   "Copy location name to clipboard");
+
+        lastSpottedLabel.setText (texts.lastSpotted, juce::dontSendNotification);
+    }
+
+    referenceRow.resized();
+    showRow (locationNameRow, texts.hasSpot);
+    showRow (lastSpottedLabel, texts.hasSpot);
+
+    positionLabel.setText (texts.position, juce::dontSendNotification);
+    showRow (positionLabel, texts.showPosition);
+
+    commentLabel.setText (texts.comment, juce::dontSendNotification);
+    showRow (commentLabel, texts.comment.isNotEmpty());
+
+    lastHeardLabel.setText (texts.lastHeard, juce::dontSendNotification);
+
+    lastCQLabel.setText (texts.lastCQ, juce::dontSendNotification);
+    showRow (lastCQLabel, texts.showLastCQ);
+    showRow (replyButton, texts.showLastCQ);
+}
+
+void ActivatorDetail::showRow (juce::Component& row, bool shouldShow)
+{
+    if (shouldShow && ! isShown (row))
+        addAndMakeVisible (row);
+    else if (! shouldShow && isShown (row))
+        removeChildComponent (&row);
+}
+
+//==============================================================================
+void ActivatorDetail::showMessages (const std::vector<DecodedMessage>& messages)
+{
+    const auto myCall = settings[SettingsIds::userCallsign].toString();
+
+    messageHistory.clear();
+    messageHistory.setCaretPosition (0);
+
+    // Consecutive lines of one colour go in as one insertion: inserting is the costly part.
+    juce::String run;
+    juce::Colour runColour (historyTextColour);
+
+    const auto flush = [&]
+    {
+        messageHistory.setColour (juce::TextEditor::textColourId, runColour);
+        messageHistory.insertTextAtCaret (run);
+        run.clear();
+    };
+
+    const auto append = [&] (const juce::String& text, juce::Colour colour)
+    {
+        if (colour != runColour && run.isNotEmpty())
+            flush();
+
+        runColour = colour;
+        run << text;
+    };
+
+    juce::String lastHeading;
+
+    for (const auto& message : messages)
+    {
+        const auto heading = bandNameForFrequency (message.dialFrequency, false) + " " + modeNameFromCode (message.modeCode);
+
+        if (heading != lastHeading)
+        {
+            append ("-- " + heading + " --\n", juce::Colour (historyTextColour));
+            lastHeading = heading;
+        }
+
+        const auto toMe = myCall.isNotEmpty() && message.receiver == myCall;
+        append (formatHistoryLine (message) + "\n", juce::Colour (toMe ? highlightColour : historyTextColour));
+    }
+
+    if (run.isNotEmpty())
+        flush();
+
+    messageHistory.setColour (juce::TextEditor::textColourId, juce::Colour (historyTextColour));
+
+    shownMessages = {};
+    shownMessages.count = messages.size();
+
+    if (! messages.empty())
+    {
+        shownMessages.newestReceived = messages.back().receivedTime;
+        shownMessages.newestText = messages.back().text;
+    }
+}
+
+//==============================================================================
+void ActivatorDetail::replyToLastCQ()
+{
+    const auto record = roster->lookUp (callsign);
+
+    if (! record.has_value())
+        return;
+
+    if (auto* link = linkSlot->get())
+        link->sendReply (record->lastCQ);
+}
+
+//==============================================================================
+void ActivatorDetail::scheduleUpdate (bool messagesToo)
+{
+    messagesPending = messagesPending || messagesToo;
+
+    if (! isTimerRunning (gatherTimer))
+        startTimer (gatherTimer, gatherMs);
+}
+
+void ActivatorDetail::timerCallback (int timerId)
+{
+    if (timerId == refreshTimer)
+    {
+        refresh();
+        return;
+    }
+
+    stopTimer (gatherTimer);
+    const auto messages = history->messagesFrom (callsign);
+
+    if (messagesPending)
+    {
+        messagesPending = false;
+
+        ShownMessages now;
+        now.count = messages.size();
+
+        if (! messages.empty())
+        {
+            now.newestReceived = messages.back().receivedTime;
+            now.newestText = messages.back().text;
+        }
+
+        if (! (now == shownMessages))
+            showMessages (messages);
+    }
+
+    refreshFrom (messages);
+}
+
+void ActivatorDetail::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    scheduleUpdate (true);
+}
+
+void ActivatorDetail::actionListenerCallback (const juce::String& message)
+{
+    if (message == callsign)
+        scheduleUpdate (false);
+}
+
+void ActivatorDetail::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
+{
+    if (property == SettingsIds::measurementSystem || property == SettingsIds::userLat || property == SettingsIds::userLon)
+        scheduleUpdate (false);
+}
+
+//==============================================================================
+void ActivatorDetail::paint (juce::Graphics& g)
+{
+    g.setColour (juce::Colour (0xff555555));
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), 10.0f);
+}
+
+void ActivatorDetail::resized()
+{
+    auto area = getLocalBounds().reduced (8);
+    const auto width = area.getWidth();
+
+    const auto take = [&area] (int height) { return area.removeFromTop (juce::jmin (height, area.getHeight())); };
+    const auto place = [&take] (juce::Component& row, int height) { row.setBounds (take (height)); };
+
+    place (header, headerHeight);
+    place (referenceRow, rowHeight);
+
+    if (isShown (locationNameRow))
+    {
+        place (locationNameRow, rowHeight);
+        place (positionLabel, rowHeight);
+        take (rowHeight);
+        place (lastSpottedLabel, rowHeight);
+    }
+    else if (isShown (positionLabel))
+    {
+        place (positionLabel, rowHeight);
+    }
+
+    if (isShown (commentLabel))
+        place (commentLabel, rowHeight);
+
+    take (rowHeight);
+    place (lastHeardLabel, rowHeight);
+
+    if (isShown (lastCQLabel) && isShown (replyButton))
+    {
+        auto row = take (rowHeight);
+        replyButton.setBounds (row.removeFromRight (juce::jmin (width, replyButtonWidth)));
+        lastCQLabel.setBounds (row);
+    }
+
+    take (6);
+    messageHistory.setBounds (area);
+}

@@ -1,0 +1,97 @@
+#include "logs/AdifExport.h"
+
+#include "logs/AdifDocument.h"
+#include "radio/TimeFunctions.h"
+
+namespace
+{
+    namespace Fields
+    {
+        const juce::Identifier call     { "call" };
+        const juce::Identifier sotaRef  { "sota_ref" };
+        const juce::Identifier comment  { "comment" };
+        const juce::Identifier sig      { "SIG" };
+        const juce::Identifier sigInfo  { "SIG_INFO" };
+        const juce::Identifier potaRef  { "POTA_REF" };
+    }
+
+    juce::ValueTree findLatestSpot (const juce::String& call, const SpotterBase& sotaSpots, const SpotterBase& potaSpots)
+    {
+        if (call.isEmpty())
+            return {};
+
+        if (auto spot = sotaSpots.getLatestSpot (call); spot.isValid())
+            return spot;
+
+        return potaSpots.getLatestSpot (call);
+    }
+
+    void addReference (juce::ValueTree& record, const juce::ValueTree& spot)
+    {
+        const auto reference = spot[SpotIds::locationCode].toString();
+
+        switch ((int) spot[SpotIds::program])
+        {
+            case SpotProgram::sota:
+                record.setProperty (Fields::sotaRef, reference, nullptr);
+                record.setProperty (Fields::comment, spot[SpotIds::mode].toString(), nullptr);
+                break;
+
+            case SpotProgram::pota:
+                record.setProperty (Fields::sig, "POTA", nullptr);
+                record.setProperty (Fields::sigInfo, reference, nullptr);
+                record.setProperty (Fields::potaRef, reference, nullptr);
+                break;
+
+            default:
+                break;
+        }
+    }
+}
+
+juce::String makeAdifFileName (juce::int64 nowMs, const juce::String& reference)
+{
+    return (formatUtc (nowMs, "%Y-%m-%d-%H%M") + "--" + reference + ".adi").replace ("/", "-");
+}
+
+juce::String exportLoggedAdif (const juce::String& adifText,
+                               const SpotterBase& sotaSpots,
+                               const SpotterBase& potaSpots,
+                               LogSaveLocation& saveLocation,
+                               juce::StringArray& exportedReferences,
+                               juce::int64 nowMs)
+{
+    for (const auto& problem : checkAdif (adifText))
+        juce::Logger::writeToLog ("Logged ADIF: " + problem);
+
+    auto document = readAdif (adifText);
+    auto record = document.getChildWithName (AdifIds::record);
+    const auto spot = findLatestSpot (record[Fields::call].toString(), sotaSpots, potaSpots);
+
+    if (! spot.isValid())
+        return noSpotForCallsignText;
+
+    addReference (record, spot);
+
+    const auto reference = spot[SpotIds::locationCode].toString();
+    exportedReferences.add (reference);
+
+    const auto path = saveLocation.chooseSaveFile ("Select the save location", makeAdifFileName (nowMs, reference));
+
+    if (path.isEmpty())
+        return {};
+
+    // The line ends are written as CR LF here rather than converted on writing, so that a line break
+    // inside a value stays exactly as many characters as its declared length says.
+    const juce::File file (path);
+    file.create();
+
+    if (! file.replaceWithText (writeAdif (document, "\r\n"), false, false, nullptr))
+    {
+        const auto failure = "Could not write the ADIF file " + path;
+        juce::Logger::writeToLog (failure);
+        return failure;
+    }
+
+    return {};
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "logs/LogSaveLocation.h"
+#include "spots/SpotterBase.h"
+
+/*  The export of a contact WSJT-X has logged: its Logged ADIF text, completed with the activator's summit or
+    park reference from the latest spot of the contacted callsign, written to a file of its own after the
+    operator confirmed where. Message thread (the save dialog is modal).
+*/
+
+/** What exportLoggedAdif returns when no spot names the contacted callsign. */
+inline constexpr const char* noSpotForCallsignText = "No spot found for callsign, cannot add SOTA reference";
+
+/** The file name offered for a contact logged at nowMs with an activator at reference:
+    "2024-05-01-1432--QQ-ZZ-123.adi", the UTC time, "--", the reference and ".adi", every "/" made "-". */
+juce::String makeAdifFileName (juce::int64 nowMs, const juce::String& reference);
+
+/** Exports one Logged ADIF message.
+
+    Logs each consistency problem of the text (one line each). Looks up the latest spot of the record's
+    "call", first in sotaSpots, then in potaSpots; without one returns noSpotForCallsignText and does nothing
+    else. A SOTA spot sets "sota_ref" to the summit and "comment" to the spot's mode; a POTA spot adds "SIG"
+    ("POTA"), "SIG_INFO" and "POTA_REF" (the park), the contacted station's fields, so that no logbook takes
+    the park for the operator's own. The reference is appended to exportedReferences. The operator then
+    picks the file through saveLocation; on confirmation the whole document is written there with CR LF
+    line ends (8-bit, no byte-order mark), replacing any content.
+
+    Returns the empty text when the file was written or the dialog cancelled; otherwise what went wrong,
+    which a failed write also logs. */
+juce::String exportLoggedAdif (const juce::String& adifText,
+                               const SpotterBase& sotaSpots,
+                               const SpotterBase& potaSpots,
+                               LogSaveLocation& saveLocation,
+                               juce::StringArray& exportedReferences,
+                               juce::int64 nowMs = juce::Time::currentTimeMillis());

@@ -129,7 +129,8 @@ void SkarvelLAF::drawPropertyComponentLabel (juce::Graphics& g, int, int, juce::
 
     const auto content = getPropertyComponentContentPosition (component);
 
-    g.drawFittedText (component.getName(), 10, content.getY(), content.getX() - 5, content.getHeight(),
+    // The name ends 5 px before the editor: a longer one is squeezed rather than hidden under the editor.
+    g.drawFittedText (component.getName(), 10, content.getY(), juce::jmax (0, content.getX() - 15), content.getHeight(),
                       juce::Justification::centredLeft, 2);
 }
 

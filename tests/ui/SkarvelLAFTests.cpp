@@ -164,7 +164,7 @@ TEST (SkarvelLAF, propertyRowsPutTheLabelFromX10AndTheEditorFromX175)
     ASSERT_EQ (row->getNumChildComponents(), 1);
     EXPECT_EQ (row->getChildComponent (0)->getBounds(), editorArea);
 
-    // The label's text lies in the column x = 10 ... 180; the row's background is 0xff555555 whatever
+    // The label's text lies in the column x = 10 ... 170; the row's background is 0xff555555 whatever
     // the row's own colours say.
     row->setColour (juce::PropertyComponent::backgroundColourId, juce::Colours::red);
     row->setColour (juce::PropertyComponent::labelTextColourId, juce::Colours::white);
@@ -183,6 +183,22 @@ TEST (SkarvelLAF, propertyRowsPutTheLabelFromX10AndTheEditorFromX175)
 
     EXPECT_GE (firstTextX, 10);
     EXPECT_LE (firstTextX, 13);
+
+    // A name too long for the column is squeezed into it, ending 5 px before the editor.
+    juce::TextPropertyComponent longRow (port, "Auto Erase on Freq Change", 5, false);
+    top.addAndMakeVisible (longRow);
+    longRow.setBounds (0, 100, 400, 25);
+    longRow.setColour (juce::PropertyComponent::labelTextColourId, juce::Colours::white);
+    const auto longImage = snapshot::render (longRow);
+
+    int lastTextX = -1;
+    for (int x = 0; x < 175; ++x)
+        for (int y = 0; y < 24; ++y)
+            if (longImage.getPixelAt (x, y) != juce::Colour (0xff555555))
+                lastTextX = x;
+
+    EXPECT_GT (lastTextX, 120);
+    EXPECT_LT (lastTextX, 170);
 
     panel.addSection ("WSJT-X", { new juce::TextPropertyComponent (port, "Second", 5, false) });
     panel.setBounds (top.getLocalBounds());

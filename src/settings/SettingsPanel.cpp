@@ -1,0 +1,120 @@
+#include "settings/SettingsPanel.h"
+
+#include "settings/AudioFilePathPropertyComponent.h"
+#include "settings/NumericTextPropertyComponent.h"
+#include "settings/SettingsIds.h"
+#include "ui/GuiClass.h"
+
+namespace
+{
+    juce::PropertyComponent* toggle (const juce::Value& value, const juce::String& name,
+                                     const juce::String& buttonText = {})
+    {
+        return new juce::BooleanPropertyComponent (value, name, buttonText);
+    }
+}
+
+//==============================================================================
+SettingsPanel::SettingsPanel (const juce::ValueTree& settingsTree, SoundPreview soundsToUse)
+    : settings (settingsTree), sounds (std::move (soundsToUse))
+{
+    setGuiClass (*this, "settingsPanel");
+    setLookAndFeel (&laf.get());
+
+    addUserInfo();
+    addConnection();
+    addBehaviour();
+    addSpots();
+    addAudibleAlerts();
+    addAlertTypes();
+}
+
+SettingsPanel::~SettingsPanel()
+{
+    clear();
+    setLookAndFeel (nullptr);
+}
+
+void SettingsPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff303030));
+}
+
+juce::Value SettingsPanel::valueOf (const juce::Identifier& setting)
+{
+    return settings.getPropertyAsValue (setting, nullptr);
+}
+
+//==============================================================================
+void SettingsPanel::addUserInfo()
+{
+    addSection ("User Info", {
+        new juce::TextPropertyComponent (valueOf (SettingsIds::userCallsign), "Callsign", 6, false),
+        new NumericTextPropertyComponent (valueOf (SettingsIds::userLat), "Latitude", 10, true, true),
+        new NumericTextPropertyComponent (valueOf (SettingsIds::userLon), "Longitude", 10, true, true),
+        new juce::ChoicePropertyComponent (valueOf (SettingsIds::measurementSystem), "Distance Units",
+                                           { "Imperial", "Metric" }, { 0, 1 }),
+    });
+}
+
+void SettingsPanel::addConnection()
+{
+    addSection ("WSJT-X Connection", {
+        new NumericTextPropertyComponent (valueOf (SettingsIds::udpAddress), "UDP Address", 15, true, false),
+        new NumericTextPropertyComponent (valueOf (SettingsIds::udpPort), "UDP Port", 5, false, false),
+    });
+}
+
+void SettingsPanel::addBehaviour()
+{
+    addSection ("WSJT-X Behavior", {
+        toggle (valueOf (SettingsIds::highlightSpots), "Highlight Spots"),
+        toggle (valueOf (SettingsIds::clearWindowsOnFreqChange), "Auto Erase on Freq Change"),
+    });
+}
+
+void SettingsPanel::addSpots()
+{
+    addSection ("Spots", {
+        toggle (valueOf (SettingsIds::includePotaSpots), "Include POTA"),
+        new juce::ChoicePropertyComponent (valueOf (SettingsIds::maxSpotAge), "Maximum Age",
+                                           { "30 minutes", "1 hour", "1.5 hours", "2 hours" }, { 30, 60, 90, 120 }),
+        toggle (valueOf (SettingsIds::hideQRT), "Hide QRT Spots"),
+    });
+}
+
+void SettingsPanel::addAudibleAlerts()
+{
+    addSection ("Audible Alerts", {
+        toggle (valueOf (SettingsIds::muteAll), "Mute All"),
+        toggle (valueOf (SettingsIds::muteIfWorked), "Mute Worked Activators"),
+    });
+}
+
+void SettingsPanel::addAlertTypes()
+{
+    // Each alert type gets its enable row and, as its second line, its sound row (named " ").
+    const AlertType order[] = { AlertType::selectedActivatorHeard, AlertType::selectedActivatorQSY,
+                                AlertType::selectedActivatorQRT, AlertType::anyActivatorHeard,
+                                AlertType::callingMe, AlertType::txWatchdog, AlertType::newActivator };
+
+    juce::Array<juce::PropertyComponent*> rows;
+
+    for (auto type : order)
+    {
+        rows.add (toggle (valueOf (alertEnableSetting (type)), alertName (type), "Enable"));
+
+        const juce::ValueTreePropertyWithDefault soundFile (settings, alertSoundFileSetting (type), nullptr,
+                                                            builtInSoundName (type));
+        auto playBuiltIn = sounds.playBuiltInSound;
+
+        rows.add (new AudioFilePathPropertyComponent (soundFile, " ", sounds.playFile,
+                                                      [playBuiltIn, type]
+                                                      {
+                                                          if (playBuiltIn != nullptr)
+                                                              playBuiltIn (type);
+                                                      }));
+    }
+
+    addSection ("Alert Types", rows);
+}

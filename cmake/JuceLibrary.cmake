@@ -3,10 +3,19 @@
 # (so their sources compile here and nowhere else); their include paths and
 # definitions are re-exported to everything that links skarvel_juce.
 
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(SKARVEL_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisfile vorbisenc ogg)
-
 add_library(skarvel_juce STATIC)
+
+if(WIN32)
+    include(WindowsLibraries)
+else()
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(SKARVEL_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisfile vorbisenc ogg)
+    target_link_libraries(skarvel_juce PUBLIC
+        juce::pkgconfig_JUCE_CURL_LINUX_DEPS
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+        PkgConfig::SKARVEL_CODECS)
+    target_compile_definitions(skarvel_juce PUBLIC JUCE_USE_CURL=1)
+endif()
 
 target_link_libraries(skarvel_juce
     PRIVATE
@@ -21,15 +30,11 @@ target_link_libraries(skarvel_juce
         juce::juce_audio_formats
         juce::juce_audio_utils
     PUBLIC
-        juce::juce_recommended_config_flags
-        juce::pkgconfig_JUCE_CURL_LINUX_DEPS
-        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
-        PkgConfig::SKARVEL_CODECS)
+        juce::juce_recommended_config_flags)
 
 target_compile_definitions(skarvel_juce
     PUBLIC
         JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=1
         JUCE_MODAL_LOOPS_PERMITTED=1
         JUCE_USE_MP3AUDIOFORMAT=1
         JUCE_DISPLAY_SPLASH_SCREEN=0

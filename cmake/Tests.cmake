@@ -3,7 +3,14 @@
 # found through SKARVEL_FIXTURES_DIR. Tests save rendered images of the
 # components they check into test-artifacts/ of the build folder.
 
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+    # No cross-built GoogleTest exists: build Debian's GoogleTest sources here (they define
+    # GTest::gtest and GTest::gmock).
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+else()
+    find_package(GTest REQUIRED)
+endif()
 include(GoogleTest)
 
 file(GLOB_RECURSE SKARVEL_TEST_SOURCES CONFIGURE_DEPENDS
@@ -21,6 +28,11 @@ target_compile_definitions(skarvel_tests PRIVATE
     SKARVEL_APP_BINARY="$<TARGET_FILE:Skarvel>"
     SKARVEL_SIMULATOR="${CMAKE_CURRENT_SOURCE_DIR}/tools/skarvel_sim.py")
 add_dependencies(skarvel_tests Skarvel)
+
+# A cross-built test program runs under Wine through scripts/windows, not through ctest.
+if(CMAKE_CROSSCOMPILING)
+    return()
+endif()
 
 gtest_discover_tests(skarvel_tests
     DISCOVERY_TIMEOUT 60

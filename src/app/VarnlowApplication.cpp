@@ -4,6 +4,7 @@
 VarnlowApplication::~VarnlowApplication()
 {
     mainWindow = nullptr;
+    wineRepaintTimer = nullptr;
 }
 
 const juce::String VarnlowApplication::getApplicationName()    { return SKARVEL_APPLICATION_NAME; }
@@ -12,12 +13,14 @@ bool VarnlowApplication::moreThanOneInstanceAllowed()          { return false; }
 
 void VarnlowApplication::initialise (const juce::String&)
 {
+    wineRepaintTimer = std::make_unique<WineRepaintTimer>();
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
 }
 
 void VarnlowApplication::shutdown()
 {
     mainWindow = nullptr;
+    wineRepaintTimer = nullptr;
 }
 
 void VarnlowApplication::anotherInstanceStarted (const juce::String&)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WineRepaintTimer.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The application object: a single instance that owns the main window. Created by the framework's
@@ -39,6 +41,7 @@ public:
     };
 
 private:
+    std::unique_ptr<WineRepaintTimer> wineRepaintTimer;
     std::unique_ptr<MainWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VarnlowApplication)

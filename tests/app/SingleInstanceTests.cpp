@@ -3,6 +3,7 @@
 // Starts the real program twice under the test command's Xvfb, in a private network namespace so
 // that nothing it does can leave the machine, and checks that the second start leaves the first
 // running and its window as it was.
+#if ! JUCE_WINDOWS
 namespace
 {
     juce::String runCapture (const juce::StringArray& args)
@@ -34,9 +35,13 @@ namespace
         return { "unshare", "-n", "sh", "-c", "ip link set lo up && exec \"$0\"", program };
     }
 }
+#endif
 
 TEST (Application, secondStartLeavesOneInstanceAndTheFirstWindowUnchanged)
 {
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << "starts the Linux program in a private network namespace (unshare) and finds its window with xwininfo";
+   #else
     SKARVEL_REQUIRE_DISPLAY();
 
     if (runCapture ({ "unshare", "-n", "true" }).isNotEmpty()
@@ -83,4 +88,5 @@ TEST (Application, secondStartLeavesOneInstanceAndTheFirstWindowUnchanged)
 
     first.kill();
     first.waitForProcessToFinish (5000);
+   #endif
 }

@@ -16,21 +16,33 @@ public:
             oldZone = old;
         }
 
-        setenv ("TZ", zone, 1);
-        tzset();
+        setZone (zone);
     }
 
     ~ScopedTimeZone()
     {
-        if (hadOldZone)
-            setenv ("TZ", oldZone.c_str(), 1);
+        setZone (hadOldZone ? oldZone.c_str() : nullptr);
+    }
+
+private:
+    /** Sets TZ (or removes it for nullptr) and makes the C library read it again. */
+    static void setZone (const char* zone)
+    {
+       #if defined (_WIN32)
+        // The Windows C library reads the zone's name and offset from TZ (not the rules after ','),
+        // and an empty value removes the variable.
+        _putenv_s ("TZ", zone != nullptr ? zone : "");
+        _tzset();
+       #else
+        if (zone != nullptr)
+            setenv ("TZ", zone, 1);
         else
             unsetenv ("TZ");
 
         tzset();
+       #endif
     }
 
-private:
     bool hadOldZone = false;
     std::string oldZone;
 

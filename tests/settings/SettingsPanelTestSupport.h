@@ -54,7 +54,7 @@ namespace settingspaneltest
         editor->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey));
 
         for (auto c : text)
-            editor->keyPressed (juce::KeyPress (c, juce::ModifierKeys(), c));
+            editor->keyPressed (juce::KeyPress ((int) c, juce::ModifierKeys(), c));
 
         return editor->getText();
     }

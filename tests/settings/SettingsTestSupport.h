@@ -4,14 +4,20 @@
 
 #include <juce_core/juce_core.h>
 
-#include <grp.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#if ! JUCE_WINDOWS
+ #include <grp.h>
+ #include <sys/stat.h>
+ #include <unistd.h>
+#endif
 
 /** Helpers for the settings tests: a way to make the file permissions count when the tests run
     as root. */
 namespace settingstest
 {
+    /** Why the tests that need POSIX file permissions and a user to drop to are skipped on Windows. */
+    inline constexpr const char* noPosixPermissions = "needs POSIX file permissions and a user to drop to";
+
+   #if ! JUCE_WINDOWS
     /** Root ignores file permissions; in a forked test child, become "nobody" so they apply.
         Returns false if that failed. */
     inline bool dropRootPrivileges()
@@ -33,4 +39,5 @@ namespace settingstest
         chmod (folder.getFullPathName().toRawUTF8(), 0555);
         return folder;
     }
+   #endif
 }

@@ -7,7 +7,9 @@
 #include <csignal>
 #include <numeric>
 #include <regex>
-#include <sys/resource.h>
+#if ! JUCE_WINDOWS
+ #include <sys/resource.h>
+#endif
 
 namespace
 {
@@ -219,19 +221,23 @@ TEST (ValueTreeFile, LoadFailuresLeaveTheTreeAsItWasAndAreLogged)
     writeText (notXml, "udpPort=2237\nthis is not a settings file\n");
     writeText (wrong, "<?xml version=\"1.0\"?>\r\n<OTHER_SETTINGS udpPort=\"1\"/>\r\n");
     ASSERT_TRUE (noTree.replaceWithData ("\0\0\0\0", 4));
-    ASSERT_TRUE (juce::File ("/dev/null").createSymbolicLink (device, true));   // exists, but no regular file
 
     struct Case { juce::File file; juce::String expectedType; juce::String error; };
-    const Case cases[] = {
+    std::vector<Case> cases {
         { {},      settingsType, "File source is not valid" },
         { missing, settingsType, "Source file not found in expected location: " + missing.getFullPathName() },
         { temp.folder, settingsType, "Source file not found in expected location: " + temp.folder.getFullPathName() },
-        { device,  settingsType, "Source file not found in expected location: " + device.getFullPathName() },
         { empty,   settingsType, "File contains no data: " + empty.getFullPathName() },
         { notXml,  settingsType, "Source file is not valid XML: " + notXml.getFullPathName() },
         { wrong,   settingsType, "Failed ID check, tree type must be SKARVEL_SETTINGS" },
         { noTree,  settingsType, "File could not be read: " + noTree.getFullPathName() },
     };
+
+   #if ! JUCE_WINDOWS
+    // Windows has no device files to link to.
+    ASSERT_TRUE (juce::File ("/dev/null").createSymbolicLink (device, true));   // exists, but no regular file
+    cases.push_back ({ device, settingsType, "Source file not found in expected location: " + device.getFullPathName() });
+   #endif
 
     for (const auto& c : cases)
     {
@@ -261,6 +267,9 @@ TEST (ValueTreeFile, LoadFailuresLeaveTheTreeAsItWasAndAreLogged)
 
 TEST (ValueTreeFile, PipeInPlaceOfTheFileIsNotWaitedOn)
 {
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << "needs a named pipe (mkfifo), which Windows file names cannot be";
+   #else
     testhelpers::TempFolder temp;
     const auto file = temp.file ("Skarvel Settings.xml");
     ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
@@ -273,10 +282,14 @@ TEST (ValueTreeFile, PipeInPlaceOfTheFileIsNotWaitedOn)
         juce::ValueTree tree (SettingsIds::SKARVEL_SETTINGS);
         std::_Exit (loadTreeFromFile (tree, file, settingsType) == expected ? 0 : 1);
     }, testing::ExitedWithCode (0), "loadTreeFromFile error: Source file not found in expected location: ");
+   #endif
 }
 
 TEST (ValueTreeFile, UnreadableFileIsReported)
 {
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << settingstest::noPosixPermissions;
+   #else
     testhelpers::TempFolder temp;
     const auto file = temp.file ("Skarvel Settings.xml");
     ASSERT_EQ (saveTreeToFile (makeFullSettings(), file), "");
@@ -294,6 +307,7 @@ TEST (ValueTreeFile, UnreadableFileIsReported)
         const auto error = loadTreeFromFile (tree, file, settingsType);
         std::_Exit (error == expected && tree.getNumProperties() == 0 ? 0 : 1);
     }, testing::ExitedWithCode (0), "loadTreeFromFile error: File cannot be read: ");
+   #endif
 }
 
 TEST (ValueTreeFile, LoadKeepsTheTreeIdentityAndItsListeners)
@@ -392,6 +406,9 @@ TEST (ValueTreeFile, SaveFailuresAreReportedAndLogged)
 
 TEST (ValueTreeFile, ReadOnlyFolderIsReportedAndNothingIsWritten)
 {
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << settingstest::noPosixPermissions;
+   #else
     testhelpers::TempFolder temp;
     const auto folder = settingstest::makeReadOnlyFolder (temp.folder, "config");
     const auto file = folder.getChildFile ("Skarvel").getChildFile ("Skarvel Settings.xml");
@@ -404,10 +421,14 @@ TEST (ValueTreeFile, ReadOnlyFolderIsReportedAndNothingIsWritten)
         const auto error = saveTreeToFile (makeFullSettings(), file);
         std::_Exit (error == expected && ! file.getParentDirectory().exists() ? 0 : 1);
     }, testing::ExitedWithCode (0), "saveTreeToFile error: Did not have write access for destination ");
+   #endif
 }
 
 TEST (ValueTreeFile, SaveInterruptedBeforeTheMoveLeavesTheOldFileIntact)
 {
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << "needs a file size limit (setrlimit) that stops a write part-way";
+   #else
     testhelpers::TempFolder temp;
     const auto file = temp.file ("Skarvel Settings.xml");
     const auto old = makeFullSettings();
@@ -451,4 +472,5 @@ TEST (ValueTreeFile, SaveInterruptedBeforeTheMoveLeavesTheOldFileIntact)
     juce::ValueTree loaded (SettingsIds::SKARVEL_SETTINGS);
     ASSERT_EQ (loadTreeFromFile (loaded, file, settingsType), "");
     EXPECT_EQ (loaded.getNumProperties(), old.getNumProperties());
+   #endif
 }

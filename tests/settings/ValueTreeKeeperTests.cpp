@@ -192,6 +192,9 @@ TEST (ValueTreeKeeper, WithoutPersistNothingIsWritten)
 
 TEST (ValueTreeKeeper, ReadOnlyFolderIsLoggedAndTheProgramGoesOn)
 {
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << settingstest::noPosixPermissions;
+   #else
     testhelpers::TempFolder temp;
     const auto folder = settingstest::makeReadOnlyFolder (temp.folder, "config");
     const auto file = folder.getChildFile ("Skarvel").getChildFile ("Skarvel Settings.xml");
@@ -219,4 +222,5 @@ TEST (ValueTreeKeeper, ReadOnlyFolderIsLoggedAndTheProgramGoesOn)
             std::cerr << line << std::endl;
         std::_Exit (ok ? 0 : 1);
     }, testing::ExitedWithCode (0), "saveTreeToFile error: Did not have write access for destination ");
+   #endif
 }

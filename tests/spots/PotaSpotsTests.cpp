@@ -66,6 +66,8 @@ TEST (FetchText, BodiesFailuresAndStatusCodes)
 
 TEST (FetchText, AHangingRequestEndsWhenItsThreadIsAskedToExit)
 {
+    SKARVEL_SKIP_UNDER_WINE (spottest::wineKeepsHangingRequests);
+
     LoopbackHttpServer server;
     server.setHanging ("/hang");
 
@@ -82,6 +84,8 @@ TEST (FetchText, AHangingRequestEndsWhenItsThreadIsAskedToExit)
 
 TEST (FetchText, AServerThatNeverAnswersIsGivenUpAfterTheTimeOut)
 {
+    SKARVEL_SKIP_UNDER_WINE (spottest::wineKeepsHangingRequests);
+
     LoopbackHttpServer server;
     server.setHanging ("/hang");
 
@@ -235,6 +239,8 @@ TEST (PotaSpots, FirstFetchComesOneSecondAfterConstruction)
 
 TEST (PotaSpots, DestroyedWhileTheServerNeverAnswers)
 {
+    SKARVEL_SKIP_UNDER_WINE (spottest::wineKeepsHangingRequests);
+
     LoopbackHttpServer server;
     server.setHanging (listPath);
 

@@ -232,6 +232,8 @@ TEST (SotaSpots, ASpotWithoutASummitNeverGetsAPosition)
 
 TEST (SotaSpots, DestroyedWhileTheServerNeverAnswers)
 {
+    SKARVEL_SKIP_UNDER_WINE (spottest::wineKeepsHangingRequests);
+
     for (const auto& hangingPath : { epochPath, listPath, summitPath })
     {
         LoopbackHttpServer server;

@@ -12,6 +12,10 @@
     fetch to its end. */
 namespace spottest
 {
+    /** Why the tests of a server that never answers are skipped under Wine. */
+    inline constexpr const char* wineKeepsHangingRequests =
+        "Wine's WinINet neither gives up a request the server never answers nor ends it when another thread closes its handle";
+
     inline juce::int64 minutesAgo (double minutes)
     {
         return juce::Time::currentTimeMillis() - (juce::int64) (minutes * 60000.0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/WineRepaintTimer.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -89,6 +91,10 @@ namespace testhelpers
         return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
     }
 }
+
+/** Skips a test that Wine cannot run, saying why; Windows itself runs it. */
+#define SKARVEL_SKIP_UNDER_WINE(reason) \
+    if (WineRepaintTimer::isRunningUnderWine()) GTEST_SKIP() << "under Wine: " << reason
 
 /** Skips a test that needs a window when there is no display. */
 #define SKARVEL_REQUIRE_DISPLAY() \

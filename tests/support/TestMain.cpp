@@ -42,6 +42,12 @@ namespace
 int main (int argc, char** argv)
 {
     keepXLibrariesLoadedForTheLeakChecker();
+
+   #if JUCE_WINDOWS
+    // Windows' C library buffers a redirected stdout fully: without this, a test that hangs would
+    // not even show its name.
+    std::setvbuf (stdout, nullptr, _IONBF, 0);
+   #endif
     juce::JUCEApplicationBase::createInstance = &createTestApplication;
     juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest (&argc, argv);

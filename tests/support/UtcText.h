@@ -11,7 +11,11 @@ namespace testhelpers
     {
         const auto seconds = (std::time_t) (msSinceEpoch / 1000);
         std::tm parts {};
+       #if JUCE_WINDOWS
+        gmtime_s (&parts, &seconds);
+       #else
         gmtime_r (&seconds, &parts);
+       #endif
         char text[32] = {};
         std::strftime (text, sizeof (text), "%Y-%m-%dT%H:%M:%S", &parts);
         return text;

@@ -75,6 +75,9 @@ namespace
 
 TEST (Simulator, sendsWhatOurDecoderReadsAndAnswersConfigureAndReplyAsWsjtxDoes)
 {
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << "starts the simulator, a Linux python3 program, which a Windows process cannot start";
+   #else
     if (! juce::File ("/usr/bin/python3").existsAsFile())
         GTEST_SKIP() << "needs python3";
 
@@ -138,4 +141,5 @@ TEST (Simulator, sendsWhatOurDecoderReadsAndAnswersConfigureAndReplyAsWsjtxDoes)
     }));
 
     link.stop();
+   #endif
 }

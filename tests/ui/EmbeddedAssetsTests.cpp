@@ -27,7 +27,12 @@ TEST (EmbeddedAssets, textFontsLoadAndMeasureText)
         EXPECT_GT (font.getStringWidthFloat ("SOTA W7A/AE-001"), 50.0f) << name;
     }
 
+    // FreeType names a typeface loaded from memory by its family, Windows (GDI) by its full name.
+   #if JUCE_WINDOWS
+    EXPECT_EQ (juce::String (typefaceFromResource ("RobotoCondensedBold_ttf")->getName()), "Roboto Condensed Bold");
+   #else
     EXPECT_EQ (juce::String (typefaceFromResource ("RobotoCondensedBold_ttf")->getName()), "Roboto Condensed");
+   #endif
 }
 
 TEST (EmbeddedAssets, iconFontHasTheFourGlyphs)
@@ -35,11 +40,11 @@ TEST (EmbeddedAssets, iconFontHasTheFourGlyphs)
     auto typeface = typefaceFromResource ("fasolid900_ttf");
     ASSERT_NE (typeface, nullptr);
 
-    for (juce::juce_wchar codePoint : { 0xf0c5, 0xf0c1, 0xf3c5, 0xf274 })
+    for (const int codePoint : { 0xf0c5, 0xf0c1, 0xf3c5, 0xf274 })
     {
         juce::Array<int> glyphs;
         juce::Array<float> offsets;
-        typeface->getGlyphPositions (juce::String::charToString (codePoint), glyphs, offsets);
+        typeface->getGlyphPositions (juce::String::charToString ((juce::juce_wchar) codePoint), glyphs, offsets);
 
         ASSERT_EQ (glyphs.size(), 1) << std::hex << codePoint;
         juce::Path outline;

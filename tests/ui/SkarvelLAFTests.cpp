@@ -63,8 +63,14 @@ TEST (SkarvelLAF, fontsComeFromTheEmbeddedAssets)
 
     EXPECT_FLOAT_EQ (laf->displayFont.getHeight(), 30.0f);
     EXPECT_FLOAT_EQ (laf->messageFont.getHeight(), 26.0f);
+    // FreeType names a typeface loaded from memory by its family, Windows (GDI) by its full name.
+   #if JUCE_WINDOWS
+    EXPECT_EQ (laf->displayFont.getTypefaceName(), "Roboto Condensed Bold");
+    EXPECT_EQ (laf->messageFont.getTypefaceName(), "Roboto Medium");
+   #else
     EXPECT_EQ (laf->displayFont.getTypefaceName(), "Roboto Condensed");
     EXPECT_EQ (laf->messageFont.getTypefaceName(), "Roboto");
+   #endif
     EXPECT_EQ (laf->findColour (juce::ScrollBar::thumbColourId), juce::Colour (0xffd3d3d3));
 }
 

@@ -4,11 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
+#if ! JUCE_WINDOWS
+ #include <sched.h>
+#endif
 #include <thread>
 
 namespace
 {
+   #if JUCE_WINDOWS
+    juce::String enterPrivateMulticastNamespace()
+    {
+        return "needs a Linux network namespace of its own (unshare), and this is Windows";
+    }
+   #else
     /** Runs a command in the calling thread's network namespace; true if it exits with 0. */
     bool run (const juce::StringArray& command)
     {
@@ -46,6 +54,7 @@ namespace
 
         return {};
     }
+   #endif
 
     juce::MemoryBlock heartbeat (const juce::String& id)
     {

@@ -13,14 +13,17 @@
 
     One per process, shared through juce::SharedResourcePointer. Spots arrive on the message
     thread, decodes on the WSJT-X receive thread; every change sends an action message whose text
-    is the changed record's callsign. Records idle for more than 240 minutes are purged every 15
+    is the changed record's callsign. The announcements of a burst are gathered and sent once per
+    callsign when the message thread gets to them, in order of first change, so that a flood of
+    decodes never floods the message queue. Records idle for more than 240 minutes are purged every 15
     minutes.
 
     Readers that look a record up or walk the records hold getLock() for as long as they use them:
     an update may move every record. lookUp() hands out a copy instead.
 */
 class ActivatorRoster final : public juce::ActionBroadcaster,
-                              private juce::Timer
+                              private juce::Timer,
+                              private juce::AsyncUpdater
 {
 public:
     ActivatorRoster();
@@ -69,10 +72,15 @@ public:
 private:
     //==============================================================================
     ActivatorRecord& findOrCreate (const juce::String& callsign);
+    void announce (const juce::String& callsign);
     void timerCallback() override;
+    void handleAsyncUpdate() override;
 
     std::vector<ActivatorRecord> records;
     juce::CriticalSection lock;
+
+    juce::CriticalSection announcementLock;
+    juce::StringArray pendingAnnouncements;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActivatorRoster)
 };

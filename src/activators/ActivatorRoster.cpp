@@ -126,7 +126,7 @@ void ActivatorRoster::handleAsyncUpdate()
     }
 
     for (const auto& callsign : callsigns)
-        sendActionMessage (callsign);
+        actionListeners.call ([&callsign] (juce::ActionListener& l) { l.actionListenerCallback (callsign); });
 }
 
 void ActivatorRoster::timerCallback()

@@ -9,7 +9,7 @@ target_compile_options(skarvel_warnings INTERFACE -Werror)
 file(GLOB_RECURSE SKARVEL_CORE_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/src/*.h")
-list(FILTER SKARVEL_CORE_SOURCES EXCLUDE REGEX "/src/app/Main\\.cpp$")
+list(FILTER SKARVEL_CORE_SOURCES EXCLUDE REGEX "/src/app/(Main|DemoMain)\\.cpp$")
 
 add_library(skarvel_core STATIC ${SKARVEL_CORE_SOURCES})
 target_include_directories(skarvel_core PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/src")

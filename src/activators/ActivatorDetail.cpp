@@ -42,7 +42,8 @@ namespace
         return (message.decodeTime / period) % 2 != 0 ? ", Tx odd" : ", Tx even";
     }
 
-    /** The distance and compass point from the operator to the spot, or "GRID " and its square. */
+    /** The distance and compass point from the operator to the spot, or "GRID " and its square, or
+        nothing when the spot has neither. */
     juce::String positionText (const juce::ValueTree& spot, const juce::ValueTree& settings)
     {
         const auto userLat = settings[SettingsIds::userLat], userLon = settings[SettingsIds::userLon];
@@ -58,7 +59,9 @@ namespace
             return juce::String ((juce::int64) path.distance) + " " + distanceUnitLabel (metric) + " " + path.compass;
         }
 
-        return "GRID " + spot[SpotIds::gridSquare].toString().substring (0, 4);
+        // Without a position or a grid there is nothing to show.
+        const auto grid = spot[SpotIds::gridSquare].toString().substring (0, 4);
+        return grid.isNotEmpty() ? "GRID " + grid : juce::String();
     }
 
     /** "Last Spotted: 14.062 MHz (20m) CW at 12:34 UTC"; parts the spot lacks are left out. */
@@ -184,12 +187,13 @@ std::optional<ActivatorDetail::Texts> ActivatorDetail::computeTexts (const std::
     if (spot.isValid())
     {
         texts.hasSpot = true;
-        texts.reference = spot[SpotIds::locationCode].toString() + " (" + spotExtraText (spot) + ")";
+        const auto extra = spotExtraText (spot);
+        texts.reference = spot[SpotIds::locationCode].toString() + (extra.isNotEmpty() ? " (" + extra + ")" : juce::String());
         texts.programName = programName ((int) spot[SpotIds::program]);
         texts.locationUrl = makeLocationUrl (spot);
         texts.locationName = locationNameText (spot);
-        texts.showPosition = true;
         texts.position = positionText (spot, settings);
+        texts.showPosition = texts.position.isNotEmpty();
         texts.lastSpotted = lastSpottedText (spot);
 
         if (const auto comment = spot[SpotIds::comments].toString().trim(); comment.isNotEmpty())

@@ -13,6 +13,7 @@ struct ActivatorRecord
 {
     juce::String callsign;          /**< exactly as it came; compared case-sensitively */
     juce::ValueTree spot;           /**< the SPOT record handed in last (shared with the spot store); invalid when only heard */
+    juce::String locationCode;      /**< a copy of the spot's "locationCode", kept by the roster, for threads that must not read the spot tree */
     juce::int64 lastHeard = 0;      /**< ms since 1970 UTC of the latest message sent by this station; 0 = never heard */
     WSJTXDecode lastCQ;             /**< copy of the last CQ decoded from this station; empty message until the first CQ */
 

@@ -12,6 +12,7 @@ ActivatorRoster::ActivatorRoster()
 ActivatorRoster::~ActivatorRoster()
 {
     stopTimer();
+    cancelPendingUpdate();
 }
 
 //==============================================================================
@@ -60,8 +61,10 @@ void ActivatorRoster::updateFromSpot (const juce::ValueTree& spot)
     const juce::ScopedLock sl (lock);
 
     const auto callsign = spot[SpotIds::activator].toString();
-    findOrCreate (callsign).spot = spot;
-    sendActionMessage (callsign);
+    auto& record = findOrCreate (callsign);
+    record.spot = spot;
+    record.locationCode = spot[SpotIds::locationCode].toString();
+    announce (callsign);
 }
 
 void ActivatorRoster::updateFromDecode (const WSJTXDecode& decode, const DecodedMessage& parsed)
@@ -82,7 +85,7 @@ void ActivatorRoster::updateFromDecode (const WSJTXDecode& decode, const juce::S
     if (isCQ)
         record.lastCQ = decode;
 
-    sendActionMessage (sender);
+    announce (sender);
 }
 
 //==============================================================================
@@ -101,6 +104,29 @@ void ActivatorRoster::purge (juce::int64 now)
                                        return record.minutesSinceActivity (now) > maxIdleMinutes;
                                    }),
                    records.end());
+}
+
+void ActivatorRoster::announce (const juce::String& callsign)
+{
+    {
+        const juce::ScopedLock sl (announcementLock);
+        pendingAnnouncements.addIfNotAlreadyThere (callsign);
+    }
+
+    triggerAsyncUpdate();
+}
+
+void ActivatorRoster::handleAsyncUpdate()
+{
+    juce::StringArray callsigns;
+
+    {
+        const juce::ScopedLock sl (announcementLock);
+        callsigns.swapWith (pendingAnnouncements);
+    }
+
+    for (const auto& callsign : callsigns)
+        actionListeners.call ([&callsign] (juce::ActionListener& l) { l.actionListenerCallback (callsign); });
 }
 
 void ActivatorRoster::timerCallback()

@@ -13,18 +13,27 @@
 
     One per process, shared through juce::SharedResourcePointer. Spots arrive on the message
     thread, decodes on the WSJT-X receive thread; every change sends an action message whose text
-    is the changed record's callsign. Records idle for more than 240 minutes are purged every 15
+    is the changed record's callsign. The announcements of a burst are gathered and delivered once
+    per callsign when the message thread gets to them, in order of first change, straight to every
+    listener: a flood of decodes costs one posted message, however many cards listen. Records idle for more than 240 minutes are purged every 15
     minutes.
 
     Readers that look a record up or walk the records hold getLock() for as long as they use them:
     an update may move every record. lookUp() hands out a copy instead.
 */
-class ActivatorRoster final : public juce::ActionBroadcaster,
-                              private juce::Timer
+class ActivatorRoster final : private juce::Timer,
+                              private juce::AsyncUpdater
 {
 public:
     ActivatorRoster();
     ~ActivatorRoster() override;
+
+    //==============================================================================
+    /** Registers a listener for the callsigns of changed records (message thread). */
+    void addActionListener (juce::ActionListener* listener)      { actionListeners.add (listener); }
+
+    /** Unregisters a listener (message thread). */
+    void removeActionListener (juce::ActionListener* listener)   { actionListeners.remove (listener); }
 
     //==============================================================================
     /** The lock that guards the records; hold it while using find() or getRecords(). */
@@ -69,10 +78,16 @@ public:
 private:
     //==============================================================================
     ActivatorRecord& findOrCreate (const juce::String& callsign);
+    void announce (const juce::String& callsign);
     void timerCallback() override;
+    void handleAsyncUpdate() override;
 
     std::vector<ActivatorRecord> records;
     juce::CriticalSection lock;
+
+    juce::CriticalSection announcementLock;
+    juce::StringArray pendingAnnouncements;
+    juce::ListenerList<juce::ActionListener> actionListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActivatorRoster)
 };

@@ -16,18 +16,15 @@ void LoggedContacts::addContact (int programCode, const juce::String& reference,
     contact.setProperty (SpotIds::frequency, static_cast<juce::int64> (qso.txFrequency), nullptr);
     contact.setProperty (SpotIds::mode, qso.mode, nullptr);
     contacts.appendChild (contact, nullptr);
+
+    const juce::ScopedLock sl (workedLock);
+    worked.insert ({ qso.dxCall, reference });
 }
 
 bool LoggedContacts::hasContact (const juce::String& activator, const juce::String& reference) const
 {
-    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
-
-    for (const auto& contact : contacts)
-        if (contact[SpotIds::activator].toString() == activator
-             && contact[SpotIds::locationCode].toString() == reference)
-            return true;
-
-    return false;
+    const juce::ScopedLock sl (workedLock);
+    return worked.count ({ activator, reference }) > 0;
 }
 
 void LoggedContacts::clear()
@@ -35,4 +32,7 @@ void LoggedContacts::clear()
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
 
     contacts.removeAllChildren (nullptr);
+
+    const juce::ScopedLock sl (workedLock);
+    worked.clear();
 }

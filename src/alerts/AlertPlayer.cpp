@@ -24,23 +24,66 @@ AlertPlayer::AlertPlayer (const juce::ValueTree& settingsTree, ActivatorRoster& 
       startTime (clock())
 {
     formats.registerBasicFormats();
+    refreshSnapshot();
+    settings.addListener (this);
+
+    // Make the weak-reference master now, on the message thread, so that other threads only copy it.
+    const juce::WeakReference<AlertPlayer> prime (this);
+    juce::ignoreUnused (prime);
 }
 
-AlertPlayer::~AlertPlayer() = default;
+AlertPlayer::~AlertPlayer()
+{
+    settings.removeListener (this);
+}
+
+//==============================================================================
+AlertPlayer::Snapshot AlertPlayer::getSnapshot() const
+{
+    const juce::ScopedLock sl (snapshotLock);
+    return snapshot;
+}
+
+void AlertPlayer::refreshSnapshot()
+{
+    Snapshot fresh;
+    fresh.muteAll          = static_cast<bool> (settings[SettingsIds::muteAll]);
+    fresh.muteIfWorked     = static_cast<bool> (settings[SettingsIds::muteIfWorked]);
+    fresh.includePotaSpots = static_cast<bool> (settings[SettingsIds::includePotaSpots]);
+    fresh.userCallsign     = settings[SettingsIds::userCallsign].toString();
+
+    for (int i = 0; i < numAlertTypes; ++i)
+    {
+        const auto type = static_cast<AlertType> (i);
+        fresh.enabled[i] = static_cast<bool> (settings[alertEnableSetting (type)]);
+        fresh.soundFiles[i] = settings[alertSoundFileSetting (type)].toString();
+    }
+
+    const juce::ScopedLock sl (snapshotLock);
+    snapshot = fresh;
+}
+
+void AlertPlayer::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&)
+{
+    if (tree == settings)
+        refreshSnapshot();
+}
+
+void AlertPlayer::valueTreeRedirected (juce::ValueTree&)
+{
+    refreshSnapshot();
+}
 
 //==============================================================================
 bool AlertPlayer::playAlert (AlertType type)
 {
-    // On the message thread this lock is already ours; elsewhere it gives up when the thread stops.
-    const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
-
-    if (! mml.lockWasGained())
+    if (! isValidAlertType (type))
         return false;
 
-    if (readFlag (SettingsIds::muteAll))
-        return false;
+    const auto current = getSnapshot();
+    const auto index = static_cast<int> (type);
 
-    if (! isValidAlertType (type) || ! readFlag (alertEnableSetting (type)))
+    if (current.muteAll || ! current.enabled[index])
         return false;
 
     {
@@ -60,14 +103,33 @@ bool AlertPlayer::playAlert (AlertType type)
         lastPlayed[type] = now;
     }
 
-    const auto path = settings[alertSoundFileSetting (type)].toString();
+    const auto path = current.soundFiles[index];
 
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+    {
+        soundAlert (type, path);
+    }
+    else
+    {
+        // Opening and decoding a sound file is work for the message thread, never the caller's.
+        const juce::WeakReference<AlertPlayer> weakThis (this);
+
+        juce::MessageManager::callAsync ([weakThis, type, path]
+        {
+            if (auto* player = weakThis.get())
+                player->soundAlert (type, path);
+        });
+    }
+
+    return true;
+}
+
+void AlertPlayer::soundAlert (AlertType type, const juce::String& path)
+{
     if (path.isNotEmpty() && juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile())
         playFile (juce::File (path));
     else
         startSound (type);
-
-    return true;
 }
 
 void AlertPlayer::playBuiltInSound (AlertType type)
@@ -86,10 +148,8 @@ std::optional<juce::int64> AlertPlayer::getLastPlayed (AlertType type) const
 std::optional<AlertType> AlertPlayer::alertForDecode (const juce::String& sender, const juce::String& receiver,
                                                       const juce::String& messageText, bool spotted)
 {
-    const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
-
-    if (! mml.lockWasGained())
-        return std::nullopt;
+    const auto current = getSnapshot();
+    const auto enabled = [&current] (AlertType type) { return current.enabled[static_cast<int> (type)]; };
 
     const auto sound = [this] (AlertType type)
     {
@@ -97,29 +157,30 @@ std::optional<AlertType> AlertPlayer::alertForDecode (const juce::String& sender
         return std::optional<AlertType> (type);
     };
 
-    const auto myCall = settings[SettingsIds::userCallsign].toString();
+    const auto& myCall = current.userCallsign;
 
-    if (myCall.isNotEmpty() && receiver == myCall && readFlag (SettingsIds::callingMeEnable))
+    if (myCall.isNotEmpty() && receiver == myCall && enabled (AlertType::callingMe))
         return sound (AlertType::callingMe);
 
-    if (readFlag (SettingsIds::muteIfWorked))
+    if (current.muteIfWorked)
     {
+        // The roster's copy of the reference: the spot tree itself belongs to the message thread.
         const auto record = roster.lookUp (sender);
 
         if (record.has_value() && record->spot.isValid()
-             && contacts.hasContact (sender, record->getLocationCode()))
+             && contacts.hasContact (sender, record->locationCode))
             return std::nullopt;
     }
 
-    if (sender == radioStatus.getLastStatus().dxCall && readFlag (SettingsIds::selectedActivatorHeardEnable))
+    if (sender == radioStatus.getLastStatus().dxCall && enabled (AlertType::selectedActivatorHeard))
         return sound (AlertType::selectedActivatorHeard);
 
-    if (spotted && readFlag (SettingsIds::anyActivatorHeardEnable))
+    if (spotted && enabled (AlertType::anyActivatorHeard))
         return sound (AlertType::anyActivatorHeard);
 
     juce::Array<int> activePrograms { SpotProgram::sota };
 
-    if (readFlag (SettingsIds::includePotaSpots))
+    if (current.includePotaSpots)
         activePrograms.add (SpotProgram::pota);
 
     for (auto program : activePrograms)
@@ -131,10 +192,7 @@ std::optional<AlertType> AlertPlayer::alertForDecode (const juce::String& sender
 
 void AlertPlayer::alertForSpot (const juce::ValueTree& spot)
 {
-    const juce::MessageManagerLock mml (juce::Thread::getCurrentThread());
-
-    if (! mml.lockWasGained())
-        return;
+    JUCE_ASSERT_MESSAGE_THREAD
 
     const auto activator = spot[SpotIds::activator].toString();
     const auto record = roster.lookUp (activator);
@@ -173,11 +231,6 @@ void AlertPlayer::alertForStatus (const WSJTXStatus& status)
 }
 
 //==============================================================================
-bool AlertPlayer::readFlag (const juce::Identifier& setting) const
-{
-    return setting.isValid() && static_cast<bool> (settings[setting]);
-}
-
 void AlertPlayer::startSound (AlertType type)
 {
     auto* resource = builtInSoundResource (type);

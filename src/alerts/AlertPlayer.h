@@ -20,13 +20,15 @@ struct WSJTXStatus;
     or the built-in sound, and the triggers for decodes, spots and WSJT-X status.
 
     A member of the main component. The decode and status triggers run on the WSJT-X receive
-    thread, the spot trigger and playBuiltInSound on the message thread. Whatever belongs to the
-    message thread (the settings tree, the spot records, the logged contacts) is read under the
-    message-manager lock, taken so that it gives up when the calling juce::Thread is asked to exit
-    (the alert is then dropped). The last-played times have a lock of their own. Sounds are mixed
-    by the process-wide juce::SoundPlayer, which the main component attaches to its audio device.
+    thread, the spot trigger and playBuiltInSound on the message thread. The receive thread never
+    waits for the message thread: it decides from a copy of the alert settings, which this player
+    refreshes on the message thread whenever the settings change, from the roster's and the logged
+    contacts' own locks, and from the last-played times, which have a lock of their own. Sounds
+    are loaded and started on the message thread (a decision made elsewhere is posted there) and
+    mixed by the process-wide juce::SoundPlayer, which the main component attaches to its audio
+    device.
 */
-class AlertPlayer final
+class AlertPlayer final : private juce::ValueTree::Listener
 {
 public:
     /** Gives the current time in ms since 1970 UTC. */
@@ -37,7 +39,7 @@ public:
         time source (the system clock when empty). */
     AlertPlayer (const juce::ValueTree& settings, ActivatorRoster& roster, LoggedContacts& contacts,
                  const RadioStatus& radioStatus, Clock clock = {});
-    ~AlertPlayer();
+    ~AlertPlayer() override;
 
     //==============================================================================
     /** Plays the type's sound unless everything is muted, the type is not enabled, or the type
@@ -78,7 +80,21 @@ public:
 
 private:
     //==============================================================================
-    bool readFlag (const juce::Identifier& setting) const;
+    /** The alert settings as the decisions read them. */
+    struct Snapshot
+    {
+        bool muteAll = false, muteIfWorked = false, includePotaSpots = false;
+        bool enabled[numAlertTypes] {};
+        juce::String soundFiles[numAlertTypes];
+        juce::String userCallsign;
+    };
+
+    Snapshot getSnapshot() const;
+    void refreshSnapshot();
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
+    void valueTreeRedirected (juce::ValueTree&) override;
+
+    void soundAlert (AlertType type, const juce::String& path);
     void startSound (AlertType type);
     void startSound (std::unique_ptr<juce::AudioFormatReader> reader);
     void playFile (const juce::File& file);
@@ -97,5 +113,9 @@ private:
     juce::StringArray undecodableFiles;
     juce::CriticalSection lastPlayedLock;
 
+    mutable juce::CriticalSection snapshotLock;
+    Snapshot snapshot;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (AlertPlayer)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AlertPlayer)
 };

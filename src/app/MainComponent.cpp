@@ -1,17 +1,795 @@
 #include "app/MainComponent.h"
 
-MainComponent::MainComponent()
+#include "app/StatusTexts.h"
+#include "logs/AdifExport.h"
+#include "logs/SystemReport.h"
+#include "radio/Bands.h"
+#include "radio/Modes.h"
+#include "radio/TimeFunctions.h"
+#include "radio/WebLinks.h"
+#include "settings/SettingsDefaults.h"
+#include "settings/SettingsIds.h"
+#include "settings/SettingsWindow.h"
+#include "ui/GuiClass.h"
+#include "wsjtx/DecodedTextParser.h"
+
+namespace
 {
-    setSize (710, 750);
+    constexpr juce::int64 msPerDay = 86400000;
+    constexpr int tickIntervalMs = 1000;
+    constexpr int openSettingsDelayMs = 100;
+
+    const juce::Colour backgroundColour      { 0xff303030 };
+    const juce::Colour statusTextColour      { 0xff90ee90 };
+    const juce::Colour linkOnColour          { 0xff32cd32 };
+    const juce::Colour linkTransmittingColour { 0xffff0000 };
+
+    juce::int64 utcDayNumber (juce::int64 nowMs)
+    {
+        return nowMs / msPerDay;
+    }
+
+    /** A key's letter or punctuation as the key table compares it: codes 33 to 175 in upper case. */
+    juce::juce_wchar keyCharacter (const juce::KeyPress& key)
+    {
+        const auto code = key.getKeyCode();
+
+        if (code < 33 || code > 175)
+            return 0;
+
+        return juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) code);
+    }
 }
 
-MainComponent::~MainComponent() = default;
+//==============================================================================
+MainComponent::MainComponent() : MainComponent (Options {}) {}
 
+MainComponent::MainComponent (const Options& options)
+    : settingsKeeper (SettingsIds::SKARVEL_SETTINGS, options.settingsFile),
+      currentDay (utcDayNumber (options.clock ? options.clock() : juce::Time::currentTimeMillis())),
+      sotaSpots (settingsKeeper.tree, options.sotaServiceUrl),
+      potaSpots (settingsKeeper.tree, options.potaServiceUrl),
+      cardStack (settingsKeeper.tree),
+      logSaveLocation (options.logSaveChooser, options.logSaveFolder),
+      logger ("Skarvel", options.logFolder),
+      alertPlayer (settingsKeeper.tree, *roster, *loggedContacts, *radioStatus, options.clock),
+      clock (options.clock ? options.clock : [] { return juce::Time::currentTimeMillis(); }),
+      openLink (options.openLink ? options.openLink : [] (const juce::String& url) { openWebLink (url); }),
+      openFile (options.openFile ? options.openFile : [] (const juce::File& file) { file.startAsProcess(); }),
+      copyToClipboard (options.copyToClipboard ? options.copyToClipboard
+                                               : [] (const juce::String& text) { juce::SystemClipboard::copyTextToClipboard (text); })
+{
+    // From here on every log line of the program goes to the log file.
+    juce::Logger::setCurrentLogger (&logger);
+
+    if (settingsKeeper.getLoadError().isNotEmpty())
+        juce::Logger::writeToLog (settingsKeeper.getLoadError());
+
+    auto& settings = settingsKeeper.tree;
+    applySettingsDefaults (settings);
+    setLookAndFeel (&*lookAndFeel);
+
+    if (settings[SettingsIds::userCallsign].toString().isEmpty())
+    {
+        juce::Component::SafePointer<MainComponent> safeThis (this);
+        juce::Timer::callAfterDelay (openSettingsDelayMs, [safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->openSettingsWindow();
+        });
+    }
+
+    linkSlot->set (&link);
+    highlighter->setInterface (&link);
+    setSize (710, 750);
+
+    // The link lamp is lit while WSJT-X is heard from.
+    linkIndicator.offColour = juce::Colour (0xff555555);
+    linkIndicator.onColour = linkOnColour;
+    linkIndicator.value = false;
+    linkIndicator.value.referTo (radioStatus->online);
+    radioStatus->online.addListener (this);
+    addAndMakeVisible (linkIndicator);
+
+    for (auto* field : { &clockField, &radioField, &countdownField })
+    {
+        field->setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
+        field->setColour (juce::TextEditor::textColourId, statusTextColour);
+        field->setFont (lookAndFeel->displayFont);
+        field->applyFontToAllText (lookAndFeel->displayFont);
+        field->setReadOnly (true);
+        field->setCaretVisible (false);
+        field->setIndents (4, 0);
+        addAndMakeVisible (*field);
+    }
+
+    clockField.setJustification (juce::Justification::centredTop);
+    radioField.setJustification (juce::Justification::topLeft);
+    countdownField.setJustification (juce::Justification::topRight);
+    radioField.setText (offlineText, false);
+
+    addAndMakeVisible (graph);
+
+    setGuiClass (bandSummary, "bandActivitySummary");
+    addAndMakeVisible (bandSummary);
+    updateBandSummary();
+
+    setGuiClass (filterToggle, "controls");
+    filterToggle.setEnabled (false);
+    filterToggle.onClick = [this] { applyCardFilter(); };
+    addAndMakeVisible (filterToggle);
+
+    cardViewport.setViewedComponent (&cardStack, false);
+    cardViewport.setScrollBarsShown (false, false, true, false);
+    addAndMakeVisible (cardViewport);
+
+    setGuiClass (settingsButton, "settingsButton");
+    settingsButton.setColour (juce::TextButton::buttonColourId, backgroundColour);
+    settingsButton.onClick = [this] { openSettingsWindow(); };
+    addAndMakeVisible (settingsButton);
+
+    setGuiClass (versionButton, "noButton");
+    versionButton.setButtonText (juce::String ("v") + SKARVEL_APPLICATION_VERSION + " de Skarvel");
+    versionButton.onClick = [this] { openLink (utcClockPage); };
+    addAndMakeVisible (versionButton);
+
+    if (options.openAudioDevice)
+    {
+        const auto error = audioDeviceManager.initialiseWithDefaultDevices (0, 2);
+
+        if (error.isNotEmpty())
+            juce::Logger::writeToLog ("AudioDeviceManager initialization error: " + error);
+    }
+
+    audioDeviceManager.addAudioCallback (&*soundPlayer);
+
+    settings.addListener (this);
+    registerSpotSources();
+    link.addListener (this);
+    link.connect ((int) settings[SettingsIds::udpPort], settings[SettingsIds::udpAddress].toString());
+    startTimer (tickIntervalMs);
+    prepareDecodedTextParser();
+}
+
+MainComponent::~MainComponent()
+{
+    // The receive thread calls into this object: it stops before anything here goes away, and only
+    // then is this listener taken off the link (taking it off waits for a call in progress).
+    link.stop();
+    link.removeListener (this);
+
+    highlighter->clearAll();
+    setLookAndFeel (nullptr);
+
+    closeSettingsWindow (settingsWindow);
+
+    audioDeviceManager.removeAudioCallback (&*soundPlayer);
+    juce::Logger::setCurrentLogger (nullptr);
+
+    stopTimer();
+    settingsKeeper.tree.removeListener (this);
+    radioStatus->online.removeListener (this);
+
+    for (auto* source : listenedSources)
+        source->getSpots().removeListener (this);
+
+    highlighter->setInterface (nullptr);
+    linkSlot->set (nullptr);
+}
+
+//==============================================================================
 void MainComponent::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff303030));
+    g.fillAll (backgroundColour);
 }
 
 void MainComponent::resized()
 {
+    auto inner = getLocalBounds().reduced (10);
+
+    auto row1 = inner.removeFromTop (45);
+    clockField.setBounds (row1.withTrimmedTop (5).withTrimmedBottom (5));
+
+    auto row2 = inner.removeFromTop (45).withTrimmedTop (5).withTrimmedBottom (5);
+    linkIndicator.setBounds (row2.removeFromLeft (21));
+    row2.removeFromLeft (10);
+    radioField.setBounds (row2.removeFromLeft (225));
+    countdownField.setBounds (row2.removeFromRight (55));
+    graph.setBounds (row2.reduced (10, 0));
+
+    inner.removeFromTop (10);
+
+    auto bottom = inner.removeFromBottom (30);
+    settingsButton.setBounds (bottom.removeFromRight (75).withTrimmedTop (5).withTrimmedBottom (5));
+    versionButton.setBounds (bottom.removeFromRight (100));
+    bandSummary.setBounds (bottom);
+
+    auto left = inner.removeFromLeft (256);
+    inner.removeFromLeft (10);
+
+    filterToggle.setBounds (left.removeFromTop (30));
+    cardViewport.setBounds (left.withTrimmedTop (5).withTrimmedBottom (5));
+    cardStack.setBounds (cardStack.getX(), cardStack.getY(), 256, 0);
+    cardStack.resized();
+
+    if (detailPanel != nullptr)
+    {
+        if (detailPanel->getParentComponent() != this)
+            addAndMakeVisible (*detailPanel);
+
+        detailPanel->setVisible (true);
+        detailPanel->setBounds (inner);
+    }
+}
+
+//==============================================================================
+juce::int64 MainComponent::currentTime() const
+{
+    return clock();
+}
+
+void MainComponent::timerCallback()
+{
+    const auto now = clock();
+    clockField.setText (clockText (now), false);
+
+    if (const auto day = utcDayNumber (now); day != currentDay)
+    {
+        // Worked marks belong to the UTC day.
+        currentDay = day;
+        exportedReferences.clear();
+        loggedContacts->clear();
+        applyCardFilter();
+    }
+
+    const auto status = radioStatus->getLastStatus();
+    const auto modeCode = modeCodeFromName (status.mode);
+    const auto period = trPeriodMs (modeCode);
+
+    if (period <= 0)
+    {
+        countdownField.setText ({}, false);
+        return;
+    }
+
+    countdownField.setText (countdownText (now, period), false);
+    const auto intoPeriod = now % period;
+
+    if (intoPeriod < 1000)
+    {
+        graph.repaint();
+        updateBandSummary();
+        return;
+    }
+
+    const juce::int64 columnStart = modeCode == ModeCode::wspr ? 60000 : 4000;
+
+    if (intoPeriod > columnStart && intoPeriod < columnStart + 1000)
+    {
+        // Decodes of the period that ends now still count in the old column.
+        graphUpdate.flush();
+
+        const auto hz = (juce::int64) status.dialFrequency;
+        const auto band = bandNameForFrequency (hz, false);
+
+        if (graph.getNumSeries() == 0 || graph.getLastSeriesLabel() != band)
+            graph.addSeries (bandColoursForFrequency (hz).first, band);
+
+        graphHasSeries = true;
+        graph.startColumn (false);
+    }
+}
+
+//==============================================================================
+void MainComponent::heartbeatReceived (const WSJTXHeartbeat&, const juce::String&, int)
+{
+    radioStatus->markAlive();
+}
+
+void MainComponent::statusReceived (const WSJTXStatus& status, const juce::String&, int)
+{
+    radioStatus->markAlive();
+
+    if (status.txWatchdog)
+        alertPlayer.alertForStatus (status);
+
+    dialFrequencyHistory.record ((juce::int64) status.dialFrequency);
+
+    const auto previous = radioStatus->exchangeLastStatus (status);
+    const auto frequencyChanged = previous.dialFrequency != status.dialFrequency;
+    const auto dxCallChanged = previous.dxCall != status.dxCall;
+    const auto changed = frequencyChanged || dxCallChanged || previous.mode != status.mode;
+
+    if (changed || radioFieldShowsOffline)
+    {
+        updateRadioField();
+        applyCardFilter();
+    }
+
+    if (previous.transmitting != status.transmitting)
+        post ([] (MainComponent& mc) { mc.handleTransmittingChange(); });
+
+    if (frequencyChanged)
+        post ([previousFrequency = (juce::int64) previous.dialFrequency] (MainComponent& mc)
+              { mc.handleFrequencyChange (previousFrequency); });
+
+    if (dxCallChanged)
+        post ([previousDxCall = previous.dxCall] (MainComponent& mc) { mc.handleDxCallChange (previousDxCall); });
+}
+
+void MainComponent::decodeReceived (const WSJTXDecode& decode, const juce::String&, int)
+{
+    if (graphHasSeries)
+    {
+        ++pendingGraphIncrements;
+        graphUpdate.trigger();
+    }
+
+    auto message = parseDecode (decode, currentTime());
+
+    if (message.sender.isEmpty())
+        return;
+
+    const auto start = message.decodeTime;
+    const auto end = juce::jmax (start, start + transmissionLengthMs (message.modeCode));
+    message.dialFrequency = dialFrequencyHistory.dominantFrequency (start, end);
+
+    history->add (message);
+
+    const auto spotted = spottedActivators.isSpotted (message.sender);
+    auto refreshNeeded = false;
+
+    if (spotted)
+        if (const auto record = roster->lookUp (message.sender))
+            refreshNeeded = ! record->heardRecently (currentTime());
+
+    alertPlayer.alertForDecode (message.sender, message.receiver, decode.message, spotted);
+    roster->updateFromDecode (decode, message);
+
+    if (refreshNeeded)
+        applyCardFilter();
+}
+
+void MainComponent::clearReceived (const WSJTXHeader&, const juce::String&, int)
+{
+    history->markCleared();
+}
+
+void MainComponent::qsoLoggedReceived (const WSJTXQSOLogged& qso, const juce::String&, int)
+{
+    // The spot stores and the contacts list belong to the message thread.
+    post ([qso] (MainComponent& mc) { mc.recordLoggedContact (qso); });
+}
+
+void MainComponent::recordLoggedContact (const WSJTXQSOLogged& qso)
+{
+    auto spot = sotaSpots.getLatestSpot (qso.dxCall);
+
+    if (! spot.isValid())
+        spot = potaSpots.getLatestSpot (qso.dxCall);
+
+    if (! spot.isValid())
+        return;
+
+    loggedContacts->addContact ((int) spot[SpotIds::program], spot[SpotIds::locationCode].toString(), qso);
+    applyCardFilter();
+}
+
+void MainComponent::loggedADIFReceived (const WSJTXLoggedADIF& logged, const juce::String&, int)
+{
+    post ([text = logged.adifText] (MainComponent& mc) { mc.exportAdif (text); });
+}
+
+void MainComponent::wsprDecodeReceived (const WSJTXHeader&, const juce::String&, int)
+{
+    if (graphHasSeries)
+    {
+        ++pendingGraphIncrements;
+        graphUpdate.trigger();
+    }
+}
+
+//==============================================================================
+void MainComponent::refreshSpottedActivators()
+{
+    spottedActivators.update (getActiveSpotSources(),
+                              (int) settingsKeeper.tree.getProperty (SettingsIds::maxSpotAge, SettingsDefaults::maxSpotAge));
+}
+
+void MainComponent::post (std::function<void (MainComponent&)> work)
+{
+    juce::Component::SafePointer<MainComponent> safeThis (this);
+
+    juce::MessageManager::callAsync ([safeThis, work = std::move (work)]
+    {
+        if (safeThis != nullptr)
+            work (*safeThis);
+    });
+}
+
+void MainComponent::flushGraphIncrements()
+{
+    if (const auto n = pendingGraphIncrements.exchange (0); n > 0)
+        graph.incrementLast (n);
+}
+
+//==============================================================================
+void MainComponent::applyCardFilter()
+{
+    cardRebuild.trigger();
+}
+
+void MainComponent::rebuildCards()
+{
+    const auto status = radioStatus->getLastStatus();
+
+    CardFilter filter;
+
+    if (filterToggle.getToggleState())
+    {
+        filter.band = bandNameForFrequency ((juce::int64) status.dialFrequency, false);
+        filter.mode = status.mode;
+    }
+
+    for (auto* source : getActiveSpotSources())
+        filter.programs.add (source->getProgram());
+
+    cardStack.rebuild (roster->copyRecords(), filter);
+    ++numCardRebuilds;
+
+    // Keep the selected card in view.
+    const auto slot = cardStack.cardHeight;
+    const auto top = cardStack.getSelectedIndex() * slot;
+    const auto viewY = cardViewport.getViewPositionY();
+
+    if (top < viewY)
+        cardViewport.setViewPosition (0, juce::jmax (0, top));
+    else if (top > viewY + cardViewport.getHeight() - slot)
+        cardViewport.setViewPosition (0, top + slot - cardViewport.getHeight());
+}
+
+void MainComponent::updateBandSummary()
+{
+    bandSummaryUpdate.trigger();
+}
+
+void MainComponent::showBandSummary()
+{
+    const auto hideQRT = (bool) settingsKeeper.tree[SettingsIds::hideQRT];
+    std::map<juce::String, int> counts;
+
+    for (auto* source : getActiveSpotSources())
+        for (const auto& [band, count] : source->countSpotsByBand (hideQRT))
+            counts[band] += count;
+
+    bandSummary.setText (bandSummaryText (counts, getActiveProgramNames()), juce::dontSendNotification);
+}
+
+juce::Array<SpotterBase*> MainComponent::getActiveSpotSources()
+{
+    juce::Array<SpotterBase*> sources { &sotaSpots };
+
+    if ((bool) settingsKeeper.tree[SettingsIds::includePotaSpots])
+        sources.add (&potaSpots);
+
+    return sources;
+}
+
+juce::StringArray MainComponent::getActiveProgramNames()
+{
+    juce::StringArray names;
+
+    for (auto* source : getActiveSpotSources())
+        names.add (programName (source->getProgram()));
+
+    return names;
+}
+
+void MainComponent::registerSpotSources()
+{
+    for (auto* source : listenedSources)
+        source->getSpots().removeListener (this);
+
+    listenedSources = getActiveSpotSources();
+
+    for (auto* source : listenedSources)
+    {
+        source->getSpots().addListener (this);
+
+        for (const auto& spot : source->getSpots())
+            roster->updateFromSpot (spot);
+
+        source->refresh();
+    }
+
+    refreshSpottedActivators();
+}
+
+void MainComponent::refreshSpotSources()
+{
+    for (auto* source : getActiveSpotSources())
+        source->refresh();
+}
+
+//==============================================================================
+void MainComponent::highlightCallsign (const juce::String& callsign)
+{
+    if (! (bool) settingsKeeper.tree[SettingsIds::highlightSpots])
+        return;
+
+    const auto style = callsign == radioStatus->getLastStatus().dxCall ? CallsignHighlighter::dxCallStyle
+                                                                        : CallsignHighlighter::otherCallStyle;
+    highlighter->highlight (callsign, style);
+}
+
+void MainComponent::highlightSpottedActivators()
+{
+    if (! (bool) settingsKeeper.tree[SettingsIds::highlightSpots])
+        return;
+
+    const auto status = radioStatus->getLastStatus();
+    juce::StringArray callsigns;
+
+    for (auto* source : getActiveSpotSources())
+        callsigns.addArray (source->getActivatorsOn ((juce::int64) status.dialFrequency, status.mode));
+
+    for (const auto& callsign : callsigns)
+        highlightCallsign (callsign);
+}
+
+//==============================================================================
+void MainComponent::updateRadioField()
+{
+    radioFieldShowsOffline = false;
+    radioFieldUpdate.trigger();
+}
+
+void MainComponent::showRadioField()
+{
+    const auto status = radioStatus->getLastStatus();
+    radioField.setText (radioFieldText ((juce::int64) status.dialFrequency, status.mode), false);
+}
+
+void MainComponent::handleTransmittingChange()
+{
+    linkIndicator.onColour = radioStatus->getLastStatus().transmitting ? linkTransmittingColour : linkOnColour;
+    linkIndicator.repaint();
+}
+
+void MainComponent::handleFrequencyChange (juce::int64 previousDialFrequency)
+{
+    const auto dial = (juce::int64) radioStatus->getLastStatus().dialFrequency;
+
+    if (dial > 0)
+        filterToggle.setEnabled (true);
+
+    if (previousDialFrequency != 0)
+    {
+        if ((bool) settingsKeeper.tree[SettingsIds::clearWindowsOnFreqChange])
+            link.sendClear();
+    }
+    else
+    {
+        if (graph.getNumSeries() == 0)
+            startGraphSeriesForDialFrequency();
+
+        graphHasSeries = graph.getNumSeries() > 0;
+        graph.startColumn (true);
+    }
+
+    applyCardFilter();
+    highlighter->clearAll();
+    highlightSpottedActivators();
+}
+
+void MainComponent::startGraphSeriesForDialFrequency()
+{
+    const auto hz = (juce::int64) radioStatus->getLastStatus().dialFrequency;
+    graph.addSeries (bandColoursForFrequency (hz).first, bandNameForFrequency (hz, false));
+}
+
+void MainComponent::handleDxCallChange (const juce::String& previousDxCall)
+{
+    if (previousDxCall.isNotEmpty())
+        highlighter->unhighlight (previousDxCall);
+
+    highlightSpottedActivators();
+
+    const auto dx = radioStatus->getLastStatus().dxCall;
+
+    if (dx.isEmpty())
+    {
+        detailPanel.reset();
+        return;
+    }
+
+    highlightCallsign (dx);
+
+    if (roster->lookUp (dx).has_value())
+        detailPanel = std::make_unique<ActivatorDetail> (dx, settingsKeeper.tree);
+    else
+        detailPanel.reset();
+
+    applyCardFilter();
+    resized();
+}
+
+//==============================================================================
+void MainComponent::valueChanged (juce::Value& value)
+{
+    if (value.refersToSameSourceAs (radioStatus->online) && ! (bool) value.getValue())
+    {
+        radioField.setText (offlineText, false);
+        radioFieldShowsOffline = true;
+    }
+}
+
+void MainComponent::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (tree == settingsKeeper.tree)
+    {
+        settingChanged (property);
+    }
+    else if (tree.hasType (SpotIds::spot))
+    {
+        roster->updateFromSpot (tree);
+        spottedUpdate.trigger();
+    }
+}
+
+void MainComponent::settingChanged (const juce::Identifier& property)
+{
+    if (property == SettingsIds::includePotaSpots)
+    {
+        registerSpotSources();
+        applyCardFilter();
+        updateBandSummary();
+        highlighter->clearAll();
+        highlightSpottedActivators();
+    }
+    else if (property == SettingsIds::highlightSpots)
+    {
+        if ((bool) settingsKeeper.tree[SettingsIds::highlightSpots])
+            highlightSpottedActivators();
+        else
+            highlighter->clearAll();
+    }
+    else if (property == SettingsIds::maxSpotAge || property == SettingsIds::hideQRT)
+    {
+        spottedUpdate.trigger();
+        refreshSpotSources();
+        applyCardFilter();
+        updateBandSummary();
+    }
+    else if (property == SettingsIds::udpAddress || property == SettingsIds::udpPort)
+    {
+        link.connect ((int) settingsKeeper.tree[SettingsIds::udpPort],
+                      settingsKeeper.tree[SettingsIds::udpAddress].toString());
+    }
+}
+
+void MainComponent::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child)
+{
+    if (parent.hasType (SpotIds::spots) && child.hasType (SpotIds::spot))
+        spotAdded (child);
+}
+
+void MainComponent::spotAdded (const juce::ValueTree& spot)
+{
+    const auto status = radioStatus->getLastStatus();
+    const auto activator = spot[SpotIds::activator].toString();
+
+    // The alerts compare with what the roster held before this spot.
+    alertPlayer.alertForSpot (spot);
+
+    // A spot without a frequency is on no frequency: it never matches the dial.
+    const auto hz = spotFrequencyHz (spot);
+
+    if (hz > 0 && hz == (juce::int64) status.dialFrequency)
+        highlightCallsign (activator);
+
+    roster->updateFromSpot (spot);
+    spottedUpdate.trigger();
+    updateBandSummary();
+    applyCardFilter();
+}
+
+void MainComponent::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int)
+{
+    // Pruning runs on a fetch thread that holds the message-manager lock: only ask for updates here.
+    if (parent.hasType (SpotIds::spots))
+    {
+        spottedUpdate.trigger();
+        updateBandSummary();
+    }
+}
+
+//==============================================================================
+void MainComponent::exportAdif (const juce::String& adifText)
+{
+    // A contact with a station nobody spotted has no reference to add: say so, since no file follows.
+    if (exportLoggedAdif (adifText, sotaSpots, potaSpots, logSaveLocation, exportedReferences, currentTime())
+          == juce::String (noSpotForCallsignText))
+        juce::Logger::writeToLog (noSpotForCallsignText);
+}
+
+void MainComponent::openSettingsWindow()
+{
+    ::openSettingsWindow (*this, settingsWindow, settingsKeeper.tree, SoundPreview::through (alertPlayer));
+}
+
+//==============================================================================
+bool MainComponent::keyPressed (const juce::KeyPress& key)
+{
+    const auto mods = key.getModifiers();
+    const auto noModifier = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown());
+    const auto code = key.getKeyCode();
+
+    if (noModifier)
+    {
+        if (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey)
+        {
+            link.sendClear();
+            return true;
+        }
+
+        if (code == juce::KeyPress::spaceKey)
+        {
+            filterToggle.setToggleState (! filterToggle.getToggleState(), juce::dontSendNotification);
+            applyCardFilter();
+            return true;
+        }
+
+        if (code == juce::KeyPress::upKey)    { cardStack.selectAdjacent (0); return true; }
+        if (code == juce::KeyPress::downKey)  { cardStack.selectAdjacent (1); return true; }
+    }
+
+    switch (keyCharacter (key))
+    {
+        case ',':
+            openSettingsWindow();
+            return true;
+
+        case 'S':
+            alertPlayer.playBuiltInSound (AlertType::txWatchdog);
+            return true;
+
+        case 'U':
+            openFile (settingsKeeper.getFile());
+            return true;
+
+        case 'L':
+            openFile (logger.getLogFile());
+            return true;
+
+        case 'R':
+            refreshSpotSources();
+            return true;
+
+        case 'I':
+            copyToClipboard (systemReportClipboardText (buildSystemReport()));
+            return true;
+
+        case 'M':
+        {
+            if (mods.isShiftDown())
+            {
+                const auto myCall = settingsKeeper.tree[SettingsIds::userCallsign].toString();
+
+                if (myCall.isEmpty())
+                    return false;
+
+                openLink (makePskReporterUrl (myCall, settingsKeeper.tree, 30, true));
+                return true;
+            }
+
+            if (detailPanel != nullptr)
+                openLink (makePskReporterUrl (detailPanel->getCallsign(), settingsKeeper.tree, 15, false));
+
+            return true;
+        }
+
+        default:
+            return false;
+    }
 }

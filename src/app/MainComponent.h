@@ -1,18 +1,229 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "activators/ActivatorCardStack.h"
+#include "activators/ActivatorDetail.h"
+#include "activators/ActivatorRoster.h"
+#include "activators/LoggedContacts.h"
+#include "alerts/AlertPlayer.h"
+#include "app/BasicWindow.h"
+#include "app/CoalescedCall.h"
+#include "logs/LogSaveLocation.h"
+#include "logs/TimestampedLogger.h"
+#include "settings/SettingsDefaults.h"
+#include "settings/ValueTreeKeeper.h"
+#include "spots/PotaSpots.h"
+#include "spots/SotaSpots.h"
+#include "spots/SpottedActivators.h"
+#include "ui/KeyboardFocusGrabber.h"
+#include "ui/LedVector.h"
+#include "ui/ScrollingGraph.h"
+#include "ui/SkarvelLAF.h"
+#include "wsjtx/CallsignHighlighter.h"
+#include "wsjtx/DataMessageHistory.h"
+#include "wsjtx/DialFrequencyHistory.h"
+#include "wsjtx/RadioStatus.h"
+#include "wsjtx/WSJTXInterface.h"
+#include "wsjtx/WSJTXLinkSlot.h"
 
-/** The main window's content: owns and lays out every subsystem. Owned by the main window; message thread only. */
-class MainComponent final : public juce::Component
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+//==============================================================================
+/** The main window's content and the hub of the program: it owns every subsystem, lays out the
+    window, runs the one-second tick, and routes WSJT-X traffic, spots, settings, keys and buttons to
+    the objects that handle them.
+
+    Owned by the main window. Everything runs on the message thread except the seven WSJT-X listener
+    slots, which run on the link's receive thread: they update the thread-safe stores, decide alerts,
+    read message-thread data only under a message-manager lock that gives up when the receive thread
+    must exit, and hand every change of a component to the message thread without ever waiting for it.
+*/
+class MainComponent final : public juce::Component,
+                            public WSJTXInterface::Listener,
+                            private juce::Timer,
+                            private juce::ValueTree::Listener,
+                            private juce::Value::Listener
 {
 public:
+    /** Where the program finds its peers and files. The defaults are the real ones; tests and the
+        demo build point them at 127.0.0.1 and a folder of their own. */
+    struct Options
+    {
+        juce::String sotaServiceUrl = SotaSpots::defaultServiceUrl;
+        juce::String potaServiceUrl = PotaSpots::defaultServiceUrl;
+        juce::File settingsFile = getSettingsFile();
+        juce::File logFolder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+        juce::File logSaveFolder = LogSaveLocation::getDefaultFolder();
+        LogSaveLocation::Chooser logSaveChooser;    ///< empty: the native save dialog
+        bool openAudioDevice = true;                ///< false in tests: no sound card is touched
+
+        /** The time in ms since 1970 UTC (the system clock when empty). */
+        std::function<juce::int64()> clock;
+        /** Opens a web page (https only; the system's browser when empty). */
+        std::function<void (const juce::String& url)> openLink;
+        /** Opens a file with the system's default application (when empty). */
+        std::function<void (const juce::File&)> openFile;
+        /** Puts text on the system clipboard (when empty). */
+        std::function<void (const juce::String&)> copyToClipboard;
+    };
+
     MainComponent();
+    explicit MainComponent (const Options& options);
     ~MainComponent() override;
 
     //==============================================================================
     void paint (juce::Graphics&) override;
     void resized() override;
+    bool keyPressed (const juce::KeyPress&) override;
+
+    //==============================================================================
+    void heartbeatReceived (const WSJTXHeartbeat&, const juce::String& address, int port) override;
+    void statusReceived (const WSJTXStatus&, const juce::String& address, int port) override;
+    void decodeReceived (const WSJTXDecode&, const juce::String& address, int port) override;
+    void clearReceived (const WSJTXHeader&, const juce::String& address, int port) override;
+    void qsoLoggedReceived (const WSJTXQSOLogged&, const juce::String& address, int port) override;
+    void loggedADIFReceived (const WSJTXLoggedADIF&, const juce::String& address, int port) override;
+    void wsprDecodeReceived (const WSJTXHeader&, const juce::String& address, int port) override;
+
+    //==============================================================================
+    /** Rebuilds the cards with the current filter (coalesced; any thread). */
+    void applyCardFilter();
+
+    /** Recomputes the band summary (coalesced; any thread). */
+    void updateBandSummary();
+
+    /** Listens to the active spot sources only, feeds their spots to the roster and fetches at once. */
+    void registerSpotSources();
+
+    /** Makes every active spot source fetch at once. */
+    void refreshSpotSources();
+
+    /** Colours the callsign in WSJT-X (the DX-call style for WSJT-X's DX call), if highlighting is on. */
+    void highlightCallsign (const juce::String& callsign);
+
+    /** Colours every activator spotted on the radio's frequency and mode, if highlighting is on. */
+    void highlightSpottedActivators();
+
+    /** Opens the settings window, or brings the open one to the front. */
+    void openSettingsWindow();
+
+    //==============================================================================
+    /** For tests and diagnostics: the parts an operator sees and the link. */
+    WSJTXInterface& getLink() noexcept                       { return link; }
+    juce::ValueTree& getSettings() noexcept                  { return settingsKeeper.tree; }
+    SotaSpots& getSotaSpots() noexcept                       { return sotaSpots; }
+    PotaSpots& getPotaSpots() noexcept                       { return potaSpots; }
+    ActivatorCardStack& getCardStack() noexcept              { return cardStack; }
+    ActivatorDetail* getDetailPanel() noexcept               { return detailPanel.get(); }
+    juce::TextEditor& getClockField() noexcept               { return clockField; }
+    juce::TextEditor& getRadioField() noexcept               { return radioField; }
+    juce::TextEditor& getCountdownField() noexcept           { return countdownField; }
+    ScrollingGraph<int>& getGraph() noexcept                 { return graph; }
+    juce::Label& getBandSummary() noexcept                   { return bandSummary; }
+    juce::ToggleButton& getFilterToggle() noexcept           { return filterToggle; }
+    juce::Viewport& getCardViewport() noexcept               { return cardViewport; }
+    LedVector& getLinkIndicator() noexcept                   { return linkIndicator; }
+    BasicWindow* getSettingsWindow() const noexcept          { return settingsWindow.getComponent(); }
+
+    AlertPlayer& getAlertPlayer() noexcept                   { return alertPlayer; }
+    const juce::StringArray& getExportedReferences() const noexcept { return exportedReferences; }
+
+    /** How many times the cards were rebuilt (bursts of requests are folded into one). */
+    int getNumCardRebuilds() const noexcept                  { return numCardRebuilds; }
+
+    /** Runs the one-second tick now (message thread). */
+    void tick()                                              { timerCallback(); }
+
+    /** The page the version button opens. */
+    static constexpr const char* utcClockPage = "https://time.is/UTC";
 
 private:
+    //==============================================================================
+    void timerCallback() override;
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
+    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
+    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
+    void valueChanged (juce::Value&) override;
+
+    void settingChanged (const juce::Identifier&);
+    void spotAdded (const juce::ValueTree& spot);
+
+    void rebuildCards();
+    void showBandSummary();
+    void flushGraphIncrements();
+    void updateRadioField();
+    void handleFrequencyChange (juce::int64 previousDialFrequency);
+    void handleDxCallChange (const juce::String& previousDxCall);
+    void handleTransmittingChange();
+    void startGraphSeriesForDialFrequency();
+    void exportAdif (const juce::String& adifText);
+    juce::int64 currentTime() const;
+
+    juce::Array<SpotterBase*> getActiveSpotSources();
+    juce::StringArray getActiveProgramNames();
+    void refreshSpottedActivators();
+    void showRadioField();
+    void recordLoggedContact (const WSJTXQSOLogged& qso);
+    void post (std::function<void (MainComponent&)> work);
+
+    //==============================================================================
+    ValueTreeKeeper settingsKeeper;
+
+    juce::SharedResourcePointer<SkarvelLAF> lookAndFeel;
+    juce::SharedResourcePointer<WSJTXLinkSlot> linkSlot;
+    juce::SharedResourcePointer<RadioStatus> radioStatus;
+    juce::SharedResourcePointer<CallsignHighlighter> highlighter;
+    juce::SharedResourcePointer<ActivatorRoster> roster;
+    juce::SharedResourcePointer<DataMessageHistory> history;
+    juce::SharedResourcePointer<LoggedContacts> loggedContacts;
+
+    juce::int64 currentDay;
+
+    WSJTXInterface link;
+    DialFrequencyHistory dialFrequencyHistory;
+    SotaSpots sotaSpots;
+    PotaSpots potaSpots;
+    juce::StringArray exportedReferences;
+
+    LedVector linkIndicator;
+    juce::TextEditor clockField, radioField, countdownField;
+    const juce::String offlineText { "WSJT-X OFFLINE" };
+    ScrollingGraph<int> graph { 1280, 2 };
+    juce::Label bandSummary;
+    juce::ToggleButton filterToggle { "Filter Spots By Current Band + Mode" };
+    ActivatorCardStack cardStack;
+    juce::Viewport cardViewport;
+    std::unique_ptr<ActivatorDetail> detailPanel;
+    juce::TextButton settingsButton { "SETTINGS" };
+    juce::TextButton versionButton;
+    LogSaveLocation logSaveLocation;
+    juce::AudioDeviceManager audioDeviceManager;
+    juce::SharedResourcePointer<juce::SoundPlayer> soundPlayer;
+    KeyboardFocusGrabber focusGrabber { *this, 250 };
+    juce::Component::SafePointer<BasicWindow> settingsWindow;
+    juce::TooltipWindow tooltipWindow;
+    TimestampedLogger logger;
+    AlertPlayer alertPlayer;
+
+    //==============================================================================
+    // How the receive thread's requests reach the message thread, folded per burst.
+    CoalescedCall cardRebuild { [this] { rebuildCards(); } };
+    CoalescedCall bandSummaryUpdate { [this] { showBandSummary(); } };
+    CoalescedCall graphUpdate { [this] { flushGraphIncrements(); } };
+    CoalescedCall radioFieldUpdate { [this] { showRadioField(); } };
+    CoalescedCall spottedUpdate { [this] { refreshSpottedActivators(); } };
+    SpottedActivators spottedActivators;
+    std::atomic<int> pendingGraphIncrements { 0 };
+    std::atomic<bool> graphHasSeries { false };
+    std::atomic<bool> radioFieldShowsOffline { true };
+    int numCardRebuilds = 0;
+
+    std::function<juce::int64()> clock;
+    std::function<void (const juce::String&)> openLink;
+    std::function<void (const juce::File&)> openFile;
+    std::function<void (const juce::String&)> copyToClipboard;
+    juce::Array<SpotterBase*> listenedSources;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MainComponent)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

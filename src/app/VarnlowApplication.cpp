@@ -14,13 +14,18 @@ bool VarnlowApplication::moreThanOneInstanceAllowed()          { return false; }
 void VarnlowApplication::initialise (const juce::String&)
 {
     wineRepaintTimer = std::make_unique<WineRepaintTimer>();
-    mainWindow = std::make_unique<MainWindow> (getApplicationName());
+    mainWindow = std::make_unique<MainWindow> (getApplicationName(), createMainComponent());
 }
 
 void VarnlowApplication::shutdown()
 {
     mainWindow = nullptr;
     wineRepaintTimer = nullptr;
+}
+
+std::unique_ptr<juce::Component> VarnlowApplication::createMainComponent()
+{
+    return std::make_unique<MainComponent>();
 }
 
 void VarnlowApplication::anotherInstanceStarted (const juce::String&)
@@ -33,14 +38,14 @@ void VarnlowApplication::systemRequestedQuit()
 }
 
 //==============================================================================
-VarnlowApplication::MainWindow::MainWindow (const juce::String& name)
+VarnlowApplication::MainWindow::MainWindow (const juce::String& name, std::unique_ptr<juce::Component> content)
     : DocumentWindow (name,
                       juce::Desktop::getInstance().getDefaultLookAndFeel()
                           .findColour (juce::ResizableWindow::backgroundColourId),
                       DocumentWindow::allButtons)
 {
     setUsingNativeTitleBar (true);
-    setContentOwned (new MainComponent(), true);
+    setContentOwned (content != nullptr ? content.release() : new MainComponent(), true);
     setResizable (true, true);
 
     centreWithSize (getWidth(), getHeight());

@@ -6,7 +6,7 @@
 
 /** The application object: a single instance that owns the main window. Created by the framework's
     entry point; message thread only. */
-class VarnlowApplication final : public juce::JUCEApplication
+class VarnlowApplication : public juce::JUCEApplication
 {
 public:
     VarnlowApplication() = default;
@@ -23,13 +23,17 @@ public:
     void anotherInstanceStarted (const juce::String& commandLine) override;
     void systemRequestedQuit() override;
 
+    /** The main window's content: the main component with the real services and files. */
+    virtual std::unique_ptr<juce::Component> createMainComponent();
+
     //==============================================================================
     /** The main window: native title bar, the main component as its content, opened at the left edge
         of the screen and vertically centred. Its close button quits the application. */
     class MainWindow final : public juce::DocumentWindow
     {
     public:
-        explicit MainWindow (const juce::String& name);
+        /** Shows content, or a new MainComponent with the real services when none is given. */
+        explicit MainWindow (const juce::String& name, std::unique_ptr<juce::Component> content = {});
 
         void closeButtonPressed() override;
 

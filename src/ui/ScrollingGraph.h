@@ -61,9 +61,9 @@ public:
             repaint();
     }
 
-    /** Adds 1 to the newest column, or starts the last series with a column of 1 when it has none yet.
-        Nothing happens without series. */
-    void incrementLast()
+    /** Adds amount (1 unless said) to the newest column, or starts the last series with a column of
+        that value when it has none yet. Nothing happens without series. */
+    void incrementLast (T amount = T (1))
     {
         if (series.empty())
             return;
@@ -71,9 +71,9 @@ public:
         auto& values = series.back().values;
 
         if (values.empty())
-            values.push_back (T (1));
+            values.push_back (amount);
         else
-            values.back() += T (1);
+            values.back() += amount;
 
         repaint();
     }

@@ -206,6 +206,7 @@ TEST_F (ActivatorDetailTest, referenceAndNameRowsShowTheSpotWithTheirButtons)
         { SpotProgram::sota, "Q1/AB-002", "4",            " 2345 ",    "Q1/AB-002 (4 points)",     "Peak 2345", "SOTA Q1/AB-002 (4 points)",     "Open SOTA page" },
         { SpotProgram::sota, "Q1/AB-003", "1",            "",          "Q1/AB-003 (1 points)",     "Peak ",     "SOTA Q1/AB-003 (1 points)",     "Open SOTA page" },
         { SpotProgram::pota, "Q-0042",    "Qland Forest", "Big Park",  "Q-0042 (Qland Forest)",    "Big Park",  "POTA Q-0042 (Qland Forest)",    "Open POTA page" },
+        { SpotProgram::sota, "I/PM-272",  "",             "Monte",     "I/PM-272",                 "Monte",     "SOTA I/PM-272",                 "Open SOTA page" },   // older answers: no points
     };
 
     for (const auto& c : cases)
@@ -270,7 +271,7 @@ TEST_F (ActivatorDetailTest, positionRowGivesDistanceAndCompassOrTheGrid)
         { "no operator lat",     1, {},     "8.0", true,  "JN47ab", "GRID JN47" },
         { "blank operator lon",  1, "47.0", " ",   true,  "JN47ab", "GRID JN47" },
         { "spot without position", 1, "47.0", "8.0", false, "JN47ab", "GRID JN47" },
-        { "nothing known",       1, "47.0", "8.0", false, {},       "GRID " },
+        { "nothing known",       1, "47.0", "8.0", false, {},       "" },          // no row at all
     };
 
     for (const auto& c : cases)
@@ -297,7 +298,7 @@ TEST_F (ActivatorDetailTest, positionRowGivesDistanceAndCompassOrTheGrid)
                 settings.setProperty (id, value, nullptr);
 
         auto& panel = show ("Q1POS");
-        EXPECT_TRUE (panel.isShown (panel.getPositionLabel()));
+        EXPECT_EQ (panel.isShown (panel.getPositionLabel()), juce::String (c.expected).isNotEmpty());
         EXPECT_EQ (text (panel.getPositionLabel()), c.expected);
     }
 }
@@ -328,7 +329,7 @@ TEST_F (ActivatorDetailTest, changingUnitsOrPositionRefreshesThePanel)
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return text (panel.getReferenceRow()) == "Q1/CD-002 (6 points)"; }))
         << text (panel.getReferenceRow());
     EXPECT_EQ (text (panel.getLocationNameRow()), "Other Hill");
-    EXPECT_EQ (text (panel.getPositionLabel()), "GRID ");
+    EXPECT_FALSE (panel.isShown (panel.getPositionLabel()));
 }
 
 TEST_F (ActivatorDetailTest, spotRowsGiveFrequencyModeTimeAndTheQuotedComment)

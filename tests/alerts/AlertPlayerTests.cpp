@@ -358,12 +358,12 @@ namespace
     };
 }
 
-TEST_F (AlertPlayerTest, receiveThreadDecidesUnderTheMessageManagerLockAndGivesUpWhenStopping)
+TEST_F (AlertPlayerTest, theReceiveThreadDecidesWithoutWaitingForTheMessageThread)
 {
     enable (AlertType::anyActivatorHeard);
 
-    // The decision walks the roster, the spot tree and the logged contacts from the other thread
-    // (the contacts assert in Debug that the message manager is locked).
+    // The decision reads the settings, the roster and the logged contacts from the other thread
+    // while the message thread is busy (it dispatches nothing until the decision is made).
     set (SettingsIds::muteIfWorked, true);
     roster.updateFromSpot (makeSpot ("Q1AAA", startTime, 14'062'000, "QQ/AB-002"));
     contacts.addContact (SpotProgram::sota, "QQ/AB-001", makeQso ("Q1AAA"));
@@ -371,24 +371,38 @@ TEST_F (AlertPlayerTest, receiveThreadDecidesUnderTheMessageManagerLockAndGivesU
     {
         DecodeThread thread (player);
         thread.startThread();
-        EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return thread.finished.load(); }));
-        thread.stopThread (1000);
+        EXPECT_TRUE (testhelpers::waitUntil ([&] { return thread.finished.load(); }));
+        EXPECT_TRUE (thread.stopThread (1000));
         EXPECT_EQ (thread.result, AlertType::anyActivatorHeard);
         EXPECT_EQ (played(), juce::StringArray ("Any Activator Heard"));
     }
 
+    // A change of the settings on the message thread reaches the next decision at once.
+    advance (10'000);
+    set (SettingsIds::anyActivatorHeardEnable, false);
+
     {
-        // The message thread is busy (not dispatching): the lock cannot be had, and a stop request
-        // ends the wait instead of blocking the stop.
-        advance (10'000);
         DecodeThread thread (player);
         thread.startThread();
-        juce::Thread::sleep (50);
-        EXPECT_FALSE (thread.finished.load());
-        EXPECT_TRUE (thread.stopThread (2000));
+        EXPECT_TRUE (testhelpers::waitUntil ([&] { return thread.finished.load(); }));
+        EXPECT_TRUE (thread.stopThread (1000));
+        EXPECT_TRUE (played().isEmpty());
+    }
+
+    // Worked at the spot's reference: muted.
+    set (SettingsIds::anyActivatorHeardEnable, true);
+    contacts.addContact (SpotProgram::sota, "QQ/AB-002", makeQso ("Q1AAA"));
+
+    {
+        DecodeThread thread (player);
+        thread.startThread();
+        EXPECT_TRUE (testhelpers::waitUntil ([&] { return thread.finished.load(); }));
+        EXPECT_TRUE (thread.stopThread (1000));
         EXPECT_EQ (thread.result, std::nullopt);
         EXPECT_TRUE (played().isEmpty());
     }
+
+    testhelpers::runMessageLoopFor (20);   // the posted sound starts here
 }
 
 //==============================================================================

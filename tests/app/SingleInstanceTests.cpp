@@ -23,9 +23,11 @@ namespace
         juce::StringArray lines, found;
         lines.addLines (tree);
 
+        // A line reads: id "name": ("instance" "class") geometry. Every window of the program has the
+        // class "Skarvel" (the settings window too); the main window is the one named so.
         for (auto& l : lines)
-            if (l.contains ("\"Skarvel\""))
-                found.add (l.fromFirstOccurrenceOf ("\"Skarvel\"", false, false).trim());
+            if (l.fromFirstOccurrenceOf ("\"", false, false).upToFirstOccurrenceOf ("\"", false, false) == "Skarvel")
+                found.add (l.fromFirstOccurrenceOf ("\"Skarvel\":", false, false).trim());
 
         return found;
     }

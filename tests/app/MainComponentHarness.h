@@ -1,0 +1,167 @@
+#pragma once
+
+#include "app/MainComponent.h"
+#include "settings/SettingsIds.h"
+#include "spots/SpotTestSupport.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestHelpers.h"
+#include "wsjtx/DatagramBuilder.h"
+#include "wsjtx/LoopbackPeer.h"
+#include "wsjtx/WSJTXCodec.h"
+
+#include <atomic>
+#include <vector>
+
+/** The whole program in one process for tests: a MainComponent whose spot services are a loopback
+    HTTP server, whose WSJT-X is a UDP peer on 127.0.0.1, whose files live in a temporary folder, and
+    whose clock, browser, file opener, clipboard and save dialog are the test's. */
+namespace maintest
+{
+    /** A Status datagram as WSJT-X 2.6.1 writes it. */
+    struct Status
+    {
+        juce::uint64 dialFrequency = 14074000;
+        juce::String mode = "FT8";
+        juce::String dxCall;
+        bool transmitting = false;
+        bool txWatchdog = false;
+        juce::String dxGrid;
+
+        juce::MemoryBlock datagram() const
+        {
+            return DatagramBuilder().header (1)
+                       .u64 (dialFrequency).utf8 (mode).utf8 (dxCall).utf8 ("-10").utf8 (mode)
+                       .boolean (false).boolean (transmitting).boolean (false)
+                       .u32 (1500).u32 (1500)
+                       .utf8 ("Q9OP").utf8 ("JN47").utf8 (dxGrid)
+                       .boolean (txWatchdog).nullString().boolean (false).u8 (0)
+                       .u32 (0xffffffffu).u32 (0xffffffffu).utf8 ("Default").utf8 ("")
+                       .block();
+        }
+    };
+
+    /** A Decode datagram: text heard at msOfDay (ms since midnight UTC) in FT8. */
+    inline juce::MemoryBlock decode (const juce::String& text, juce::uint32 msOfDay, juce::int32 snr = -5)
+    {
+        return DatagramBuilder().header (2)
+                   .boolean (true).u32 (msOfDay).i32 (snr).dbl (0.20000000298023224).u32 (1234)
+                   .utf8 ("~").utf8 (text).boolean (false).boolean (false)
+                   .block();
+    }
+
+    inline juce::MemoryBlock heartbeat()
+    {
+        return DatagramBuilder().header (0).u32 (3).utf8 ("2.6.1").utf8 ("").block();
+    }
+
+    inline juce::uint32 msOfDay (juce::int64 ms)
+    {
+        return (juce::uint32) (ms % 86400000);
+    }
+
+    //==============================================================================
+    struct Harness
+    {
+        explicit Harness (const std::function<void (juce::ValueTree&)>& adjustSettings = {},
+                          juce::int64 startTime = juce::Time::currentTimeMillis())
+            : now (startTime)
+        {
+            services.setAnswer ("/api/spots/epoch", "e1");
+            services.setAnswer ("/api/spots/10/all/data", "[]");
+            services.setAnswer ("/spot/activator", "[]");
+
+            juce::ValueTree settings (SettingsIds::SKARVEL_SETTINGS);
+            settings.setProperty (SettingsIds::userCallsign, "Q9OP", nullptr);
+            settings.setProperty (SettingsIds::userLat, "47.5", nullptr);
+            settings.setProperty (SettingsIds::userLon, "8.5", nullptr);
+            settings.setProperty (SettingsIds::udpAddress, "127.0.0.1", nullptr);
+            settings.setProperty (SettingsIds::udpPort, 0, nullptr);   // any free port
+            settings.setProperty (SettingsIds::highlightSpots, true, nullptr);
+
+            if (adjustSettings)
+                adjustSettings (settings);
+
+            if (auto xml = settings.createXml())
+                xml->writeTo (folder.file ("Skarvel Settings.xml"));
+
+            MainComponent::Options options;
+            options.sotaServiceUrl = services.getBaseUrl();
+            options.potaServiceUrl = services.getBaseUrl();
+            options.settingsFile = folder.file ("Skarvel Settings.xml");
+            options.logFolder = folder.folder;
+            options.logSaveFolder = folder.folder;
+            options.openAudioDevice = false;
+            options.clock = [this] { return now.load(); };
+            options.logSaveChooser = [this] (const juce::String&, const juce::File& initial, const juce::String&)
+            {
+                chooserCalls.add (initial.getFileName());
+                return cancelSave ? juce::File() : initial;
+            };
+            options.openLink = [this] (const juce::String& url) { openedLinks.add (url); };
+            options.openFile = [this] (const juce::File& file) { openedFiles.add (file.getFileName()); };
+            options.copyToClipboard = [this] (const juce::String& text) { clipboard = text; };
+
+            main = std::make_unique<MainComponent> (options);
+            port = main->getLink().getBoundPort();
+        }
+
+        ~Harness()
+        {
+            main = nullptr;
+            testhelpers::runMessageLoopFor (20);
+        }
+
+        /** Sends a datagram as WSJT-X and runs the message loop until the program has handled it. */
+        bool send (const juce::MemoryBlock& datagram)
+        {
+            if (! wsjtx.send (port, datagram))
+                return false;
+
+            settle();
+            return true;
+        }
+
+        /** Runs the message loop long enough for the receive thread and every posted update to finish. */
+        void settle (int ms = 120)
+        {
+            testhelpers::runMessageLoopFor (ms);
+        }
+
+        /** Every datagram WSJT-X has received from the program so far, in order. */
+        std::vector<juce::MemoryBlock> received (int quietMs = 150)
+        {
+            std::vector<juce::MemoryBlock> datagrams;
+
+            for (;;)
+            {
+                const auto block = wsjtx.receive (quietMs);
+
+                if (block.isEmpty())
+                    return datagrams;
+
+                datagrams.push_back (block);
+            }
+        }
+
+        /** Stores spots in the SOTA source as if it had fetched them. */
+        void addSotaSpot (const spottest::SotaSpot& s)
+        {
+            main->getSotaSpots().addSpot (main->getSotaSpots().parseSpot (*s.toVar().getDynamicObject()));
+        }
+
+        void addPotaSpot (const spottest::PotaSpot& s)
+        {
+            main->getPotaSpots().addSpot (main->getPotaSpots().parseSpot (*s.toVar().getDynamicObject()));
+        }
+
+        testhelpers::TempFolder folder;
+        LoopbackHttpServer services;
+        LoopbackPeer wsjtx;
+        std::atomic<juce::int64> now;
+        bool cancelSave = false;
+        juce::StringArray chooserCalls, openedLinks, openedFiles;
+        juce::String clipboard;
+        std::unique_ptr<MainComponent> main;
+        int port = -1;
+    };
+}

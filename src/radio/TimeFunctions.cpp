@@ -11,8 +11,16 @@ namespace
         std::tm result {};
 
        #if JUCE_WINDOWS
-        if (gmtime_s (&result, &t) != 0)
+        // Windows refuses times before 1970: take the same moment 400 years on (the Gregorian
+        // calendar, weekdays included, repeats every 400 years) and count the years back.
+        constexpr std::time_t fourHundredYears = 146097LL * 86400;
+        const auto shift = t < 0 ? fourHundredYears : 0;
+        const std::time_t shifted = t + shift;
+
+        if (gmtime_s (&result, &shifted) != 0)
             result = {};
+        else if (shift != 0)
+            result.tm_year -= 400;
        #else
         if (gmtime_r (&t, &result) == nullptr)
             result = {};

@@ -494,6 +494,8 @@ TEST_F (AlertSoundTest, builtInSoundsPlayWithoutAnyCheckEvenWhenMuted)
 
 TEST_F (AlertSoundTest, aUserSoundFileReplacesTheBuiltInSoundAndAMissingOneFallsBack)
 {
+    SKARVEL_SKIP_UNDER_WINE ("a sound file deleted after it was played still plays");
+
     enable (AlertType::txWatchdog);
     const auto soundFile = alertSoundFileSetting (AlertType::txWatchdog);
     const auto reference = builtInRendering (AlertType::txWatchdog);
@@ -508,7 +510,8 @@ TEST_F (AlertSoundTest, aUserSoundFileReplacesTheBuiltInSoundAndAMissingOneFalls
     audio.drain();
 
     // The file deleted, a folder, a relative path: the built-in sound.
-    wav.deleteFile();
+    // Windows deletes no open file: the finished sound must let go of it.
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return wav.deleteFile(); }, 3000));
 
     for (auto path : { wav.getFullPathName(), folder.folder.getFullPathName(), juce::String ("bark.wav") })
     {

@@ -23,6 +23,8 @@ TEST (MainWindow, opensAtTheLeftEdgeWith710By750ClientArea)
 
 TEST (MainWindow, cannotBeResizedOutsideItsLimits)
 {
+    SKARVEL_SKIP_UNDER_WINE ("without a window manager, a window with a native title bar is held to its limits frame included");
+
     SKARVEL_REQUIRE_DISPLAY();
 
     VarnlowApplication::MainWindow window (testWindowName);

@@ -71,8 +71,9 @@ TEST (WindowsPlatform, adifFilesStartInSotaLogsOnTheUsersDesktop)
 
 //==============================================================================
 // Windows refuses to replace a file that another program has open without sharing its deletion
-// (an editor, a virus scanner, a backup tool); POSIX systems replace it under the reader. Either
-// way the settings file is whole afterwards, no temporary file stays, and a failure is reported.
+// (an editor, a virus scanner, a backup tool); POSIX systems and Wine replace it under the reader.
+// Either way the settings file is whole afterwards, no temporary file stays, and a failure is
+// reported.
 TEST (WindowsPlatform, settingsSaveOverAFileThatAnotherProgramHoldsOpen)
 {
     testhelpers::TempFolder temp;
@@ -94,14 +95,18 @@ TEST (WindowsPlatform, settingsSaveOverAFileThatAnotherProgramHoldsOpen)
         EXPECT_EQ (reader.readEntireStreamAsString(), oldText) << "the reader keeps what it opened";
     }
 
-   #if JUCE_WINDOWS
-    EXPECT_EQ (error, "Problem writing file to: " + file.getFullPathName());
-    EXPECT_EQ (log.getLines(), juce::StringArray ("saveTreeToFile error: " + error));
-    EXPECT_EQ (file.loadFileAsString(), oldText);
-   #else
-    EXPECT_EQ (error, "");
-    EXPECT_TRUE (file.loadFileAsString().contains ("G4NEW"));
-   #endif
+    // Replaced whole, or kept whole with the failure reported and logged.
+    if (error.isEmpty())
+    {
+        EXPECT_TRUE (file.loadFileAsString().contains ("G4NEW"));
+        EXPECT_TRUE (log.getLines().isEmpty());
+    }
+    else
+    {
+        EXPECT_EQ (error, "Problem writing file to: " + file.getFullPathName());
+        EXPECT_EQ (log.getLines(), juce::StringArray ("saveTreeToFile error: " + error));
+        EXPECT_EQ (file.loadFileAsString(), oldText);
+    }
     EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories
                                                       | juce::File::ignoreHiddenFiles, "*"), 1);
     EXPECT_EQ (temp.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1)

@@ -223,6 +223,8 @@ TEST_F (AdifExportTest, CapturedLoggedAdifIsWrittenWithTheReference)
 
 TEST_F (AdifExportTest, DamagedTextAndFailedWriteAreLogged)
 {
+    SKARVEL_SKIP_UNDER_WINE ("replacing a folder that holds a file with a file reports success");
+
     testhelpers::CapturingLogger logger;
     sota.addSpot (makeSpot (1, SpotProgram::sota, "Q1AAA", "QQ/ZZ-123"));
     answer = logFolder.getChildFile ("a folder");

@@ -36,6 +36,8 @@ namespace
 
 TEST_F (SettingsWindowTest, opensBesideTheMainComponentAndIsRaisedRatherThanOpenedTwice)
 {
+    SKARVEL_SKIP_UNDER_WINE ("without a window manager, a window is moved so that its title bar stays on the screen");
+
     SKARVEL_REQUIRE_DISPLAY();
 
     open();

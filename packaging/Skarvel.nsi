@@ -5,7 +5,8 @@
 ; makensis -DVERSION=x.y -DEXE=path\Skarvel.exe -DLICENSE=path\LICENSE -DICON=path\icon.ico
 ;          -DOUTFILE=path\setup.exe Skarvel.nsi   (scripts/package does this)
 
-Unicode true
+; Skarvel is a 64-bit program: so is its installer.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define PRODUCT "Skarvel"

@@ -14,6 +14,7 @@
 // program holds open is replaced, the system's HTTP client, and (under Wine) repainting. The path
 // tests check Windows' own folders and are skipped elsewhere; the rest hold on every platform.
 
+#if JUCE_WINDOWS
 namespace
 {
     juce::File windowsFolder (const char* variable)
@@ -21,6 +22,7 @@ namespace
         return juce::File (juce::SystemStats::getEnvironmentVariable (variable, {}));
     }
 }
+#endif
 
 //==============================================================================
 TEST (WindowsPlatform, settingsAndLogLiveInTheUsersRoamingApplicationData)

@@ -12,12 +12,16 @@ bool VarnlowApplication::moreThanOneInstanceAllowed()          { return false; }
 
 void VarnlowApplication::initialise (const juce::String&)
 {
+    // SIGINT and SIGTERM quit as the window's close button does: WSJT-X's highlighting is cleared
+    // and the settings are saved on the way out.
+    quitSignals = std::make_unique<QuitSignals> ([this] { systemRequestedQuit(); });
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), createMainComponent());
 }
 
 void VarnlowApplication::shutdown()
 {
     mainWindow = nullptr;
+    quitSignals = nullptr;
 }
 
 std::unique_ptr<juce::Component> VarnlowApplication::createMainComponent()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/QuitSignals.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The application object: a single instance that owns the main window. Created by the framework's
@@ -43,6 +45,7 @@ public:
     };
 
 private:
+    std::unique_ptr<QuitSignals> quitSignals;
     std::unique_ptr<MainWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VarnlowApplication)

@@ -89,11 +89,15 @@ def wait_window(proc, timeout=30.0):
     return None
 
 
-def card_shown(window):
-    """True when the first card's area holds more than a handful of colours (text on a card)."""
+def card_shown(window, save_as=None):
+    """True when the first card's area holds more than a handful of colours (text on a card). With
+    save_as, the window is saved there as a PNG when it does."""
     out = subprocess.run(["import", "-window", str(window), "-crop", FIRST_CARD, "-format", "%k", "info:"],
                          capture_output=True, text=True).stdout.strip()
-    return out.isdigit() and int(out) > 8
+    shown = out.isdigit() and int(out) > 8
+    if shown and save_as:
+        subprocess.run(["import", "-window", str(window), save_as])
+    return shown
 
 
 # The window's close button: a WM_DELETE_WINDOW client message, as a window manager sends it.
@@ -183,8 +187,10 @@ def check_startup(app, runs):
                 say("run %d: no window" % (run + 1))
                 return 1
             t_card = None
+            out = os.environ.get("SKARVEL_CHECKS_OUT")
+            save_as = os.path.join(out, "startup-first-card-%d.png" % (run + 1)) if out else None
             while time.monotonic() - start < 60 and proc.poll() is None:
-                if card_shown(window):
+                if card_shown(window, save_as):
                     t_card = time.monotonic() - start
                     break
             quit_app(proc, "SIGTERM", window)

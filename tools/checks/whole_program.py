@@ -111,7 +111,7 @@ class XEvent(ctypes.Union):
     _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
-def close_window(window):
+def x11_library():
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -120,6 +120,25 @@ def close_window(window):
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    return x11
+
+
+def intern_window_manager_atoms():
+    """Creates the atoms WM_PROTOCOLS and WM_DELETE_WINDOW on the display, as a window manager's start
+    does (the server must keep them: Xvfb -noreset). The framework looks them up only if they exist when the program starts: on a bare Xvfb it
+    would otherwise neither announce nor understand the close request."""
+    x11 = x11_library()
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise RuntimeError("no X display")
+    x11.XInternAtom(display, b"WM_PROTOCOLS", False)
+    x11.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+    x11.XFlush(display)
+    x11.XCloseDisplay(display)
+
+
+def close_window(window):
+    x11 = x11_library()
     display = x11.XOpenDisplay(None)
     if not display:
         raise RuntimeError("no X display")
@@ -153,6 +172,12 @@ def quit_app(proc, how, window, timeout=15.0):
         proc.wait()
         return None, time.monotonic() - start
     return code, time.monotonic() - start
+
+
+def udp_port_bound(port=2241):
+    """True when a socket of this namespace is bound to the UDP port (the program listens for WSJT-X)."""
+    with open("/proc/net/udp") as f:
+        return any(line.split()[1].endswith(":%04X" % port) for line in list(f)[1:])
 
 
 def settings_intact():
@@ -225,6 +250,9 @@ def check_startstop(app, cycles):
                 proc.kill()
                 proc.wait()
                 continue
+            deadline = time.monotonic() + 10
+            while not udp_port_bound() and time.monotonic() < deadline:
+                time.sleep(0.005)
             # Traffic: a Clear from WSJT-X (which also tells the program where WSJT-X is) and a short
             # flood of Decodes; the spot fetches of the start are still in flight for the early quits.
             get("/sim/clear")
@@ -357,6 +385,7 @@ def main():
     p.add_argument("--cycles", type=int, default=100)
     p.add_argument("--seconds", type=int, default=200)
     a = p.parse_args()
+    intern_window_manager_atoms()
     if a.check == "startup":
         return check_startup(a.app, a.runs)
     if a.check == "startstop":

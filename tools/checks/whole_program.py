@@ -154,6 +154,14 @@ def close_window(window):
     x11.XCloseDisplay(display)
 
 
+def tail(path, n=5):
+    try:
+        with open(path, errors="replace") as f:
+            return " | ".join(l.rstrip() for l in f.readlines()[-n:])
+    except OSError:
+        return "(none)"
+
+
 def launch(app):
     return subprocess.Popen([app], stdout=subprocess.DEVNULL, stderr=open(os.path.expanduser("~/app.err"), "a"))
 
@@ -246,9 +254,10 @@ def check_startstop(app, cycles):
             proc = launch(app)
             window = wait_window(proc)
             if window is None:
-                faults.append("cycle %d: no window (exit %s)" % (cycle + 1, proc.poll()))
                 proc.kill()
                 proc.wait()
+                faults.append("cycle %d: no window (exit %s)" % (cycle + 1, proc.returncode))
+                say(faults[-1] + "; the program's errors: " + tail(os.path.expanduser("~/app.err")))
                 continue
             deadline = time.monotonic() + 10
             while not udp_port_bound() and time.monotonic() < deadline:

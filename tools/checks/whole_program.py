@@ -73,8 +73,10 @@ class Simulator:
         self.log.close()
 
 
-def find_window(visible=True):
-    args = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--name", WINDOW_NAME]
+def find_window(pid=None):
+    """The main window of the program with this process id (of any when None), once it is mapped. The
+    process id matters: the window of a program that has just ended may not be gone yet."""
+    args = ["xdotool", "search", "--onlyvisible"] + (["--pid", str(pid)] if pid else []) + ["--name", WINDOW_NAME]
     out = subprocess.run(args, capture_output=True, text=True).stdout.split()
     return int(out[0]) if out else None
 
@@ -82,7 +84,7 @@ def find_window(visible=True):
 def wait_window(proc, timeout=30.0):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline and proc.poll() is None:
-        w = find_window()
+        w = find_window(proc.pid)
         if w:
             return w
         time.sleep(0.005)
@@ -111,6 +113,10 @@ class XEvent(ctypes.Union):
     _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+ignore_x_error = X_ERROR_HANDLER(lambda display, error: 0)
+
+
 def x11_library():
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -120,11 +126,13 @@ def x11_library():
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XSetErrorHandler.argtypes = [X_ERROR_HANDLER]
+    x11.XSetErrorHandler(ignore_x_error)   # a window that went meanwhile must not end the check
     return x11
 
 
 def intern_window_manager_atoms():
-    """Creates the atoms WM_PROTOCOLS and WM_DELETE_WINDOW on the display, as a window manager's start
+    """Creates the atoms WM_PROTOCOLS, WM_DELETE_WINDOW and _NET_WM_PID on the display, as a window manager's start
     does (the server must keep them: Xvfb -noreset). The framework looks them up only if they exist when the program starts: on a bare Xvfb it
     would otherwise neither announce nor understand the close request."""
     x11 = x11_library()
@@ -133,6 +141,7 @@ def intern_window_manager_atoms():
         raise RuntimeError("no X display")
     x11.XInternAtom(display, b"WM_PROTOCOLS", False)
     x11.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+    x11.XInternAtom(display, b"_NET_WM_PID", False)   # lets find_window tell the program's windows apart
     x11.XFlush(display)
     x11.XCloseDisplay(display)
 

@@ -146,6 +146,15 @@ def intern_window_manager_atoms():
     x11.XCloseDisplay(display)
 
 
+def require_display():
+    """Stops the check when the X server is gone (a program without a display proves nothing)."""
+    x11 = x11_library()
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise SystemExit("the X server %s went away: check stopped" % os.environ.get("DISPLAY"))
+    x11.XCloseDisplay(display)
+
+
 def close_window(window):
     x11 = x11_library()
     display = x11.XOpenDisplay(None)
@@ -221,6 +230,7 @@ def check_startup(app, runs):
     mapped, carded = [], []
     try:
         for run in range(runs):
+            require_display()
             start = time.monotonic()
             proc = launch(app)
             window = wait_window(proc)
@@ -259,6 +269,7 @@ def check_startstop(app, cycles):
     try:
         for cycle in range(cycles):
             how = ways[cycle % len(ways)]
+            require_display()
             before = sim_counts()["clearall"]
             proc = launch(app)
             window = wait_window(proc)

@@ -194,6 +194,11 @@ def quit_app(proc, how, window, timeout=15.0):
     try:
         code = proc.wait(timeout)
     except subprocess.TimeoutExpired:
+        out = os.environ.get("SKARVEL_CHECKS_OUT")
+        if out:   # where it hangs, for whoever looks into it
+            with open(os.path.join(out, "hang-%d.txt" % proc.pid), "w") as f:
+                subprocess.run(["gdb", "-p", str(proc.pid), "-batch", "-ex", "thread apply all bt 15"],
+                               stdout=f, stderr=subprocess.STDOUT, timeout=60)
         proc.kill()
         proc.wait()
         return None, time.monotonic() - start

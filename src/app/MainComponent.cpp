@@ -243,14 +243,6 @@ void MainComponent::timerCallback()
         applyCardFilter();
     }
 
-    if (const auto minute = now / 60000; minute != lastPurgeMinute)
-    {
-        // Once a minute the roster forgets stations idle for hours; otherwise every callsign ever
-        // heard would stay for as long as the program runs.
-        lastPurgeMinute = minute;
-        roster->purge (now);
-    }
-
     const auto status = radioStatus->getLastStatus();
     const auto modeCode = modeCodeFromName (status.mode);
     const auto period = trPeriodMs (modeCode);

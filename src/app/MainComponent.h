@@ -178,7 +178,6 @@ private:
     juce::SharedResourcePointer<LoggedContacts> loggedContacts;
 
     juce::int64 currentDay;
-    juce::int64 lastPurgeMinute = 0;
 
     WSJTXInterface link;
     DialFrequencyHistory dialFrequencyHistory;

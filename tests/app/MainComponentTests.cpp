@@ -87,22 +87,6 @@ TEST (MainComponent, quittingClearsWsjtxHighlightingWithTheHighlightedCallsigns)
     EXPECT_TRUE (contains (sent, wsjtx::makeHighlightCallsign ("Skarvel", "Q1AAA/P", {}, {})));
 }
 
-TEST (MainComponent, theRosterForgetsStationsIdleForHours)
-{
-    Harness h;
-    juce::SharedResourcePointer<ActivatorRoster> roster;
-    ASSERT_TRUE (h.send (maintest::decode ("CQ Q7ZZZ JN47", maintest::msOfDay (h.now))));
-    ASSERT_TRUE (roster->lookUp ("Q7ZZZ").has_value());
-
-    h.now += (ActivatorRoster::maxIdleMinutes - 1) * minute;
-    h.main->tick();
-    EXPECT_TRUE (roster->lookUp ("Q7ZZZ").has_value()) << "still within the idle limit";
-
-    h.now += 2 * minute;
-    h.main->tick();
-    EXPECT_FALSE (roster->lookUp ("Q7ZZZ").has_value());
-}
-
 TEST (MainComponent, spottedActivatorsOnTheDialAreHighlightedAndTheDxCallInItsOwnStyle)
 {
     Harness h;

@@ -153,12 +153,13 @@ MainComponent::MainComponent (const Options& options)
 
 MainComponent::~MainComponent()
 {
+    // WSJT-X drops our highlighting while the socket is still open: stopping the link shuts it.
+    highlighter->clearAll();
+
     // The receive thread calls into this object: it stops before anything here goes away, and only
     // then is this listener taken off the link (taking it off waits for a call in progress).
     link.stop();
     link.removeListener (this);
-
-    highlighter->clearAll();
     setLookAndFeel (nullptr);
 
     closeSettingsWindow (settingsWindow);

@@ -1,6 +1,8 @@
 #include "app/VarnlowApplication.h"
 #include "app/MainComponent.h"
 
+#include <cstdio>
+
 VarnlowApplication::~VarnlowApplication()
 {
     mainWindow = nullptr;
@@ -14,12 +16,25 @@ bool VarnlowApplication::moreThanOneInstanceAllowed()          { return false; }
 void VarnlowApplication::initialise (const juce::String&)
 {
     wineRepaintTimer = std::make_unique<WineRepaintTimer>();
+    // SIGINT and SIGTERM quit as the window's close button does: WSJT-X's highlighting is cleared
+    // and the settings are saved on the way out.
+    quitSignals = std::make_unique<QuitSignals> ([this] { systemRequestedQuit(); });
+
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        std::fputs ((getApplicationName() + ": no display to open the window on (is DISPLAY set?)\n").toRawUTF8(),
+                    stderr);
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), createMainComponent());
 }
 
 void VarnlowApplication::shutdown()
 {
     mainWindow = nullptr;
+    quitSignals = nullptr;
     wineRepaintTimer = nullptr;
 }
 

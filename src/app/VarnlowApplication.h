@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/QuitSignals.h"
 #include "app/WineRepaintTimer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -45,6 +46,7 @@ public:
     };
 
 private:
+    std::unique_ptr<QuitSignals> quitSignals;
     std::unique_ptr<WineRepaintTimer> wineRepaintTimer;
     std::unique_ptr<MainWindow> mainWindow;
 

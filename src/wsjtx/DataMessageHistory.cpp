@@ -15,6 +15,7 @@ void DataMessageHistory::add (const DecodedMessage& message)
     if (messages.size() > limit)
         messages.pop_front();
 
+    ++numAdded;
     sendChangeMessage();
 }
 

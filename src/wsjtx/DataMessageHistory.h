@@ -39,10 +39,14 @@ public:
     /** How many messages are kept. */
     size_t size() const;
 
+    /** How many messages were ever added, the pushed-out ones included (for the whole-program checks). */
+    juce::uint64 getNumAdded() const noexcept   { return numAdded.load(); }
+
 private:
     mutable juce::CriticalSection lock;
     std::deque<DecodedMessage> messages;
     std::atomic<juce::int64> startTime;
+    std::atomic<juce::uint64> numAdded { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DataMessageHistory)
 };

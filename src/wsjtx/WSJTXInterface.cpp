@@ -244,7 +244,11 @@ void WSJTXInterface::run()
             ++numRead;
 
             if (numBytes > wsjtx::maxDatagramSize)
+            {
+                logFirst (Fault::tooLong, "a datagram longer than " + juce::String (wsjtx::maxDatagramSize) + " bytes",
+                          juce::String (senderAddress.toRawUTF8()), senderPort);
                 continue;
+            }
 
             // The socket layer hands the address over with bytes after its terminator; keep only the text.
             dispatch (buffer, (size_t) numBytes, juce::String (senderAddress.toRawUTF8()), senderPort);
@@ -260,7 +264,11 @@ void WSJTXInterface::dispatch (const void* data, size_t numBytes, const juce::St
     // Only a datagram that speaks the protocol may choose where later messages go; a stray datagram
     // from any other program must not redirect them.
     if (! hasValidMagic (data, numBytes))
+    {
+        logFirst (Fault::notWsjtx, "a datagram that is not a WSJT-X message (" + juce::String ((int) numBytes)
+                                       + " bytes, no WSJT-X magic number)", senderAddress, senderPort);
         return;
+    }
 
     {
         const juce::SpinLock::ScopedLockType sl (senderLock);
@@ -270,7 +278,12 @@ void WSJTXInterface::dispatch (const void* data, size_t numBytes, const juce::St
     const auto message = wsjtx::decodeDatagram (data, numBytes);
 
     if (! message.has_value())
+    {
+        const auto type = numBytes >= 12 ? juce::ByteOrder::bigEndianInt (static_cast<const char*> (data) + 8) : 0u;
+        logFirst (Fault::unknownType, "a WSJT-X message of a type it does not read (" + juce::String (type) + ")",
+                  senderAddress, senderPort);
         return;
+    }
 
     std::visit ([&] (const auto& record)
     {
@@ -291,4 +304,16 @@ void WSJTXInterface::dispatch (const void* data, size_t numBytes, const juce::St
         else
             listeners.call ([&] (Listener& l) { l.wsprDecodeReceived (record, senderAddress, senderPort); });
     }, *message);
+}
+
+void WSJTXInterface::logFirst (Fault fault, const juce::String& description, const juce::String& senderAddress,
+                               int senderPort)
+{
+    const auto bit = static_cast<int> (fault);
+
+    if ((loggedFaults.fetch_or (bit) & bit) != 0)
+        return;
+
+    juce::Logger::writeToLog ("WSJT-X link: ignored " + description + " from " + senderAddress + ":"
+                              + juce::String (senderPort) + " (further ones are ignored without a note)");
 }

@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <atomic>
 #include <memory>
 
 /** The program's end of the UDP link to WSJT-X: one socket, the receive thread "WSJTX UDP Thread" that decodes
@@ -106,6 +107,11 @@ private:
     //==============================================================================
     std::shared_ptr<juce::DatagramSocket> getSocket() const;
     void dispatch (const void* data, size_t numBytes, const juce::String& senderAddress, int senderPort);
+
+    /** The kinds of datagram the link ignores; each is logged the first time it arrives, so that a
+        stream of them never floods the log. */
+    enum class Fault { tooLong = 1, notWsjtx = 2, unknownType = 4 };
+    void logFirst (Fault, const juce::String& description, const juce::String& senderAddress, int senderPort);
     bool sendToLastSender (const juce::MemoryBlock& message);
     bool write (const juce::String& toAddress, int toPort, const juce::MemoryBlock& message);
 
@@ -121,6 +127,8 @@ private:
 
     mutable juce::SpinLock senderLock;
     Sender lastSender;
+
+    std::atomic<int> loggedFaults { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WSJTXInterface)
 };

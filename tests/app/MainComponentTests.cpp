@@ -72,6 +72,21 @@ TEST (MainComponent, theFirstStatusShowsTheRadioAndLaterFrequencyChangesClearWsj
     }
 }
 
+TEST (MainComponent, quittingClearsWsjtxHighlightingWithTheHighlightedCallsigns)
+{
+    Harness h;
+    h.addSotaSpot ({ 1, "Q1AAA/P", h.now - 2 * minute, "14.074", "FT8", "Q1/AB-001" });
+    h.settle();
+    ASSERT_TRUE (h.send (Status {}.datagram()));
+    ASSERT_TRUE (contains (h.received(), highlight ("Q1AAA/P", CallsignHighlighter::otherCallStyle)));
+
+    h.main = nullptr;
+    const auto sent = h.received();
+    EXPECT_TRUE (contains (sent, wsjtx::makeHighlightCallsign ("Skarvel", WSJTXInterface::clearAllCallsign,
+                                                               juce::Colour (0xffffa500u), juce::Colour (0xff000000u))));
+    EXPECT_TRUE (contains (sent, wsjtx::makeHighlightCallsign ("Skarvel", "Q1AAA/P", {}, {})));
+}
+
 TEST (MainComponent, spottedActivatorsOnTheDialAreHighlightedAndTheDxCallInItsOwnStyle)
 {
     Harness h;

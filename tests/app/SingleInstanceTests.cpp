@@ -92,3 +92,23 @@ TEST (Application, secondStartLeavesOneInstanceAndTheFirstWindowUnchanged)
     first.waitForProcessToFinish (5000);
    #endif
 }
+
+// Without a display the program says so and ends with an error, instead of crashing on the way to
+// its window. Its one-instance lock lives in a private /var/tmp, so it leaves other tests' programs be.
+TEST (Application, withoutADisplayTheProgramSaysSoAndEnds)
+{
+    if (runCapture ({ "unshare", "-n", "-m", "true" }).isNotEmpty())
+        GTEST_SKIP() << "needs unshare -n -m";
+
+    const juce::File app (SKARVEL_APP_BINARY);
+    ASSERT_TRUE (app.existsAsFile());
+
+    juce::ChildProcess p;
+    ASSERT_TRUE (p.start (juce::StringArray { "unshare", "-n", "-m", "sh", "-c",
+                                              "ip link set lo up && mount -t tmpfs none /var/tmp && DISPLAY=:65000 exec \"$0\" 2>&1",
+                                              app.getFullPathName() }));
+    const auto output = p.readAllProcessOutput();
+    ASSERT_TRUE (p.waitForProcessToFinish (30000));
+    EXPECT_EQ (p.getExitCode(), 1u) << output;
+    EXPECT_TRUE (output.contains ("Skarvel: no display to open the window on (is DISPLAY set?)")) << output;
+}

@@ -42,6 +42,7 @@ TEST (DataMessageHistory, keepsTheLatestTenThousandInOrder)
 
     history.add (messageFrom ("K1ABC", 10000));
     EXPECT_EQ (history.size(), 10000u);
+    EXPECT_EQ (history.getNumAdded(), 10001u) << "the count of additions includes the pushed-out one";
     EXPECT_TRUE (history.messagesFrom ("Q1AAA").empty()) << "the 10001st message pushed out the first";
 
     const auto k1abc = history.messagesFrom ("K1ABC");

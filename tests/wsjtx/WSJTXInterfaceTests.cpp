@@ -1,6 +1,7 @@
 #include "DatagramBuilder.h"
 #include "LoopbackPeer.h"
 #include "RecordingListener.h"
+#include "support/CapturingLogger.h"
 #include "support/TestHelpers.h"
 #include "wsjtx/CallsignHighlighter.h"
 #include "wsjtx/WSJTXInterface.h"
@@ -227,6 +228,47 @@ TEST (WSJTXInterface, anOversizedDatagramIsDroppedAndNamesNoSender)
     ASSERT_EQ (calls.size(), 2u);
     EXPECT_EQ (calls[1].id, "LARGEST");
     EXPECT_EQ (c.link.getLastSenderPort(), wsjtx.getPort());
+}
+
+TEST (WSJTXInterface, eachKindOfBadDatagramIsLoggedOnceAndTheLinkGoesOn)
+{
+    testhelpers::CapturingLogger log;
+    ConnectedInterface c;
+    ASSERT_TRUE (c.connected);
+
+    auto tooLong = DatagramBuilder().header (2, 2, "BIG").block();
+    tooLong.setSize ((size_t) wsjtx::maxDatagramSize + 1, true);
+    const auto garbage = DatagramBuilder::fromHex ("12345678000000020000000c");
+    const auto unknownType = DatagramBuilder().header (99, 2, "WSJT-X").u32 (1).block();
+
+    const struct { const char* name; juce::MemoryBlock datagram; const char* expected; } cases[] =
+    {
+        { "too long",     tooLong,     "WSJT-X link: ignored a datagram longer than 4096 bytes from 127.0.0.1:" },
+        { "no magic",     garbage,     "WSJT-X link: ignored a datagram that is not a WSJT-X message (12 bytes, no WSJT-X magic number) from 127.0.0.1:" },
+        { "unknown type", unknownType, "WSJT-X link: ignored a WSJT-X message of a type it does not read (99) from 127.0.0.1:" },
+    };
+
+    LoopbackPeer peer;
+
+    for (int round = 0; round < 3; ++round)
+        for (const auto& k : cases)
+            ASSERT_TRUE (peer.send (c.port, k.datagram)) << k.name;
+
+    ASSERT_TRUE (peer.send (c.port, heartbeat()));
+    ASSERT_TRUE (c.listener.waitForCalls (1));
+    juce::Thread::sleep (50);
+
+    EXPECT_EQ (c.listener.getCalls().size(), 1u);
+
+    const auto lines = log.getLines();
+    EXPECT_EQ (lines.size(), (int) std::size (cases)) << lines.joinIntoString ("\n");
+
+    for (const auto& k : cases)
+    {
+        const auto expected = juce::String (k.expected) + juce::String (peer.getPort())
+                              + " (further ones are ignored without a note)";
+        EXPECT_TRUE (lines.contains (expected)) << k.name << "\n" << lines.joinIntoString ("\n");
+    }
 }
 
 TEST (WSJTXInterface, reconnectingWhileDatagramsArriveLeavesTheOldSocketSilent)

@@ -7,6 +7,9 @@
 // when the object goes.
 TEST (QuitSignals, sigintAndSigtermAskTheMessageThreadToQuitAndTheOldHandlersComeBack)
 {
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << "Windows has no POSIX signals (sigaction)";
+   #else
     struct sigaction before {};
     sigaction (SIGTERM, nullptr, &before);
 
@@ -39,4 +42,5 @@ TEST (QuitSignals, sigintAndSigtermAskTheMessageThreadToQuitAndTheOldHandlersCom
     struct sigaction after {};
     sigaction (SIGTERM, nullptr, &after);
     EXPECT_EQ (after.sa_handler, before.sa_handler);
+   #endif
 }

@@ -97,6 +97,9 @@ TEST (Application, secondStartLeavesOneInstanceAndTheFirstWindowUnchanged)
 // its window. Its one-instance lock lives in a private /var/tmp, so it leaves other tests' programs be.
 TEST (Application, withoutADisplayTheProgramSaysSoAndEnds)
 {
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << "starts the Linux program without DISPLAY; a Windows program has no X display to miss";
+   #else
     if (runCapture ({ "unshare", "-n", "-m", "true" }).isNotEmpty())
         GTEST_SKIP() << "needs unshare -n -m";
 
@@ -111,4 +114,5 @@ TEST (Application, withoutADisplayTheProgramSaysSoAndEnds)
     ASSERT_TRUE (p.waitForProcessToFinish (30000));
     EXPECT_EQ (p.getExitCode(), 1u) << output;
     EXPECT_TRUE (output.contains ("Skarvel: no display to open the window on (is DISPLAY set?)")) << output;
+   #endif
 }

@@ -255,6 +255,11 @@ class WsjtxBehaviourTests(RunningSimulator):
         self.app.send(b"\xad\xbc\xcb\xda\x00")
         self.app.send(b"hello")
         self.app.send(configure("", ""))              # empty texts leave the DX call and grid alone
+        # The simulator reads in order: once it has taken the Configure, it has judged the garbage.
+        # (A periodic Status may come first, so the counts are waited for, not the next Status.)
+        deadline = time.monotonic() + 5
+        while self.sim.counts["configure"] < 3 and time.monotonic() < deadline:
+            time.sleep(0.01)
         st = self.app.next("Status")
         self.assertEqual((st["dx_call"], st["dx_grid"], st["mode"]), ("Q8JJJ", "CN87", "FT4"))
         self.assertEqual(self.sim.counts["bad_datagram"], 2)

@@ -210,8 +210,8 @@ void MainComponent::resized()
 
     filterToggle.setBounds (left.removeFromTop (30));
     cardViewport.setBounds (left.withTrimmedTop (5).withTrimmedBottom (5));
+    // Any change of bounds makes the stack lay itself out and set its own height from its cards.
     cardStack.setBounds (cardStack.getX(), cardStack.getY(), 256, 0);
-    cardStack.resized();
 
     if (detailPanel != nullptr)
     {

@@ -436,7 +436,7 @@ TEST_F (ActivatorDetailTest, replySendsTheStoredDecodeBackToTheLastSender)
     ASSERT_TRUE (wsjtx.bindToPort (0, "127.0.0.1"));
     ASSERT_EQ (wsjtx.write ("127.0.0.1", link.getBoundPort(), decodeDatagram.getData(), (int) decodeDatagram.getSize()),
                (int) decodeDatagram.getSize());
-    ASSERT_TRUE (testhelpers::waitUntil ([&] { return link.getLastSenderPort() == wsjtx.getBoundPort(); }));
+    ASSERT_TRUE (testhelpers::waitUntil ([&] { return link.getSender ("WSJT-X").port == wsjtx.getBoundPort(); }));
 
     const auto decode = std::get<WSJTXDecode> (*wsjtx::decodeDatagram (decodeDatagram.getData(), decodeDatagram.getSize()));
     auto parsed = parseDecode (decode);

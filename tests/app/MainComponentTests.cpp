@@ -68,7 +68,8 @@ TEST (MainComponent, theFirstStatusShowsTheRadioAndLaterFrequencyChangesClearWsj
         const auto rebuilds = h.main->getNumCardRebuilds();
         ASSERT_TRUE (h.send (moved.datagram()));
         EXPECT_EQ (h.main->getNumCardRebuilds(), rebuilds);
-        EXPECT_TRUE (h.received().empty());
+        const auto late = h.received();
+        EXPECT_TRUE (late.empty()) << DatagramBuilder::toHex (late.front());
     }
 }
 
@@ -82,9 +83,8 @@ TEST (MainComponent, quittingClearsWsjtxHighlightingWithTheHighlightedCallsigns)
 
     h.main = nullptr;
     const auto sent = h.received();
-    EXPECT_TRUE (contains (sent, wsjtx::makeHighlightCallsign ("Skarvel", WSJTXInterface::clearAllCallsign,
-                                                               juce::Colour (0xffffa500u), juce::Colour (0xff000000u))));
-    EXPECT_TRUE (contains (sent, wsjtx::makeHighlightCallsign ("Skarvel", "Q1AAA/P", {}, {})));
+    ASSERT_EQ (sent.size(), 1u) << "one un-highlight per coloured call, and nothing else";
+    EXPECT_EQ (sent[0], wsjtx::makeHighlightCallsign ("Skarvel", "Q1AAA/P", {}, {}));
 }
 
 TEST (MainComponent, spottedActivatorsOnTheDialAreHighlightedAndTheDxCallInItsOwnStyle)

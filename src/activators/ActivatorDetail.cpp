@@ -68,15 +68,11 @@ namespace
     /** "Last Spotted: 14.062 MHz (20m) CW at 12:34 UTC"; parts the spot lacks are left out. */
     juce::String lastSpottedText (const juce::ValueTree& spot)
     {
-        juce::StringArray parts { "Last Spotted:" };
-        parts.add (spotFrequencyText (spot));
-        parts.add (spot[SpotIds::mode].toString());
+        const auto time = spot.hasProperty (SpotIds::time)
+                              ? "at " + formatUtc ((juce::int64) spot[SpotIds::time], "%H:%M") + " UTC"
+                              : juce::String();
 
-        if (spot.hasProperty (SpotIds::time))
-            parts.add ("at " + formatUtc ((juce::int64) spot[SpotIds::time], "%H:%M") + " UTC");
-
-        parts.removeEmptyStrings();
-        return parts.joinIntoString (" ");
+        return joinNonEmpty ({ "Last Spotted:", spotFrequencyText (spot), spot[SpotIds::mode].toString(), time }, " ");
     }
 
     /** The location name, or "Peak " and it when it is only digits, as some summits are named; empty

@@ -2,11 +2,7 @@
 #include "support/Snapshot.h"
 #include "wsjtx/CallsignHighlighter.h"
 
-#if ! JUCE_WINDOWS
- #include <netinet/in.h>
- #include <sys/socket.h>
- #include <unistd.h>
-#endif
+#include "support/UnsharedUdpPort.h"
 
 // Several programs on the WSJT-X link at once: a WSJT-X 2.6.1 for one radio (its own captures, their id
 // rewritten as "--rig-name" does) and JTDX for another, each on its own port of 127.0.0.1. What the operator
@@ -364,15 +360,10 @@ TEST (MainComponentInstances, aPortHeldByAnotherProgramShowsInTheRadioFieldUntil
    #if JUCE_WINDOWS
     GTEST_SKIP() << "holds the port with a POSIX socket that refuses to share it";
    #else
-    const auto holder = ::socket (AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE (holder, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl (INADDR_ANY);
-    ASSERT_EQ (::bind (holder, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0);
-    socklen_t length = sizeof (address);
-    ASSERT_EQ (::getsockname (holder, reinterpret_cast<sockaddr*> (&address), &length), 0);
-    const int held = ntohs (address.sin_port);
+    // Another program holds the port and does not share it (no address reuse).
+    testhelpers::UnsharedUdpPort holder;
+    const int held = holder.getPort();
+    ASSERT_GT (held, 0);
 
     Harness h ([held] (juce::ValueTree& s) { s.setProperty (SettingsIds::udpPort, held, nullptr); },
                juce::Time::currentTimeMillis(), 100);
@@ -387,7 +378,7 @@ TEST (MainComponentInstances, aPortHeldByAnotherProgramShowsInTheRadioFieldUntil
                                      + " (Address already in use); trying again every 100 ms")) << logText();
 
     // The other program quits: the link listens again, the field says so, and WSJT-X is heard.
-    ::close (holder);
+    holder.release();
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { h.main->tick(); return h.main->getRadioField().getText() == "WSJT-X OFFLINE"; }));
     EXPECT_TRUE (logText().contains ("WSJT-X link: listening on 127.0.0.1:" + juce::String (held) + " now"));
 

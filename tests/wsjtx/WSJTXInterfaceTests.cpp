@@ -10,11 +10,7 @@
 
 #include <atomic>
 
-#if ! JUCE_WINDOWS
- #include <netinet/in.h>
- #include <sys/socket.h>
- #include <unistd.h>
-#endif
+#include "support/UnsharedUdpPort.h"
 
 namespace
 {
@@ -90,15 +86,9 @@ TEST (WSJTXInterface, aPortHeldByAnotherProgramIsOneLogLineAndIsTriedAgainUntilI
     testhelpers::CapturingLogger log;
 
     // Another program holds the port and does not share it (no address reuse).
-    const auto holder = ::socket (AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE (holder, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl (INADDR_ANY);
-    ASSERT_EQ (::bind (holder, reinterpret_cast<sockaddr*> (&address), sizeof (address)), 0);
-    socklen_t length = sizeof (address);
-    ASSERT_EQ (::getsockname (holder, reinterpret_cast<sockaddr*> (&address), &length), 0);
-    const int port = ntohs (address.sin_port);
+    testhelpers::UnsharedUdpPort holder;
+    const int port = holder.getPort();
+    ASSERT_GT (port, 0);
 
     WSJTXInterface link (100);
     RecordingListener listener;
@@ -114,7 +104,7 @@ TEST (WSJTXInterface, aPortHeldByAnotherProgramIsOneLogLineAndIsTriedAgainUntilI
     EXPECT_EQ (log.getLines(), juce::StringArray (failure));
 
     // The other program goes away: the next try binds, and datagrams arrive.
-    ::close (holder);
+    holder.release();
     ASSERT_TRUE (testhelpers::waitUntil ([&] { return link.getListenProblem().isEmpty(); }));
     EXPECT_EQ (link.getBoundPort(), port);
 

@@ -21,7 +21,15 @@ InstanceFollower::Change InstanceFollower::status (const WSJTXStatus& status, co
     auto& history = dialHistories[status.header.id];
 
     if (history == nullptr)
+    {
         history = std::make_unique<DialFrequencyHistory>();
+
+        // Only instances still kept have their frequencies kept.
+        if (dialHistories.size() > RadioInstances::maxInstances)
+            for (auto it = dialHistories.begin(); it != dialHistories.end();)
+                it = it->first != status.header.id && ! radioStatus.instances.find (it->first).has_value()
+                       ? dialHistories.erase (it) : std::next (it);
+    }
 
     history->record ((juce::int64) status.dialFrequency);
     return follow (radioStatus.instances.statusReceived (status, address, port, nowMs), status.header.id);

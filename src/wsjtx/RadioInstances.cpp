@@ -40,6 +40,19 @@ RadioInstances::Instance& RadioInstances::touch (const juce::String& id, const j
 
     if (it == instances.end())
     {
+        if (instances.size() >= maxInstances)
+        {
+            const auto followedId = followed() != nullptr ? followed()->id : juce::String();
+            auto oldest = instances.end();
+
+            for (auto i = instances.begin(); i != instances.end(); ++i)
+                if (i->id != followedId && i->id != pinnedId && (oldest == instances.end() || i->lastHeard < oldest->lastHeard))
+                    oldest = i;
+
+            if (oldest != instances.end())
+                instances.erase (oldest);
+        }
+
         Instance instance;
         instance.id = id;
         instances.push_back (instance);

@@ -19,6 +19,10 @@ public:
     /** An instance counts as gone after this long without a Heartbeat or Status. */
     static constexpr juce::int64 offlineAfterMs = 16000;
 
+    /** The most instances kept: a stream of datagrams with ever new ids (from a faulty or hostile sender)
+        pushes out the one heard longest ago instead of growing the list without end. */
+    static constexpr size_t maxInstances = 16;
+
     /** One program's radio status, with the address and port its datagrams come from. */
     struct Instance
     {

@@ -295,7 +295,7 @@ WSJTXInterface::Sender WSJTXInterface::getSender (const juce::String& senderId) 
 {
     const juce::ScopedLock sl (senderLock);
     const auto it = senders.find (senderId);
-    return it != senders.end() ? it->second : Sender();
+    return it != senders.end() ? it->second.first : Sender();
 }
 
 int WSJTXInterface::getBoundPort() const
@@ -434,7 +434,18 @@ void WSJTXInterface::dispatch (const void* data, size_t numBytes, const juce::St
     {
         const auto senderId = std::visit ([] (const auto& record) { return headerOf (record).id; }, *message);
         const juce::ScopedLock sl (senderLock);
-        senders[senderId] = { senderAddress, senderPort };
+
+        if (senders.size() >= maxSenders && senders.count (senderId) == 0)
+        {
+            const auto oldest = std::min_element (senders.begin(), senders.end(), [this] (const auto& a, const auto& b)
+            {
+                // The target is never forgotten.
+                return (a.first != target && b.first == target) || (a.first != target && a.second.second < b.second.second);
+            });
+            senders.erase (oldest);
+        }
+
+        senders[senderId] = { { senderAddress, senderPort }, ++numHeard };
     }
 
     std::visit ([&] (const auto& record)

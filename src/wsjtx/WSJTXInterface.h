@@ -116,6 +116,10 @@ public:
     /** The identity written into every outgoing header. */
     const juce::String id { "Skarvel" };
 
+    /** The most sender ids remembered; beyond it the one heard longest ago is forgotten, so that datagrams
+        with ever new ids cannot grow the list without end. */
+    static constexpr size_t maxSenders = 64;
+
     //==============================================================================
     /** @internal */
     void run() override;
@@ -146,7 +150,8 @@ private:
     juce::String listenProblem;                          // guarded by the socket lock
 
     mutable juce::CriticalSection senderLock;            // guards the senders and the target
-    std::map<juce::String, Sender> senders;
+    std::map<juce::String, std::pair<Sender, juce::uint64>> senders;   // with the count of the datagram last heard
+    juce::uint64 numHeard = 0;
     juce::String target;
 
     std::atomic<int> loggedFaults { 0 };

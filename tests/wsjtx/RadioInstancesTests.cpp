@@ -128,3 +128,18 @@ TEST (RadioInstances, keepsEachInstancesStatusAddressAndPort)
     EXPECT_TRUE (instances.getPinnedId().isEmpty());
     EXPECT_EQ (instances.getNumOnline(), 0);
 }
+
+TEST (RadioInstances, aStreamOfNewIdsPushesOutTheOldestButNeverTheFollowedOne)
+{
+    RadioInstances instances;
+    instances.statusReceived (status ("WSJT-X", 14074000), "127.0.0.1", 50001, 0);
+    ASSERT_TRUE (instances.pin ("WSJT-X"));
+
+    for (int i = 0; i < 100; ++i)
+        instances.heard ("ghost " + juce::String (i), "127.0.0.1", 40000 + i, 1000 + i);
+
+    EXPECT_EQ ((size_t) instances.getNumOnline(), RadioInstances::maxInstances);
+    EXPECT_EQ (instances.getFollowedId(), "WSJT-X");
+    EXPECT_TRUE (instances.find ("ghost 99").has_value());
+    EXPECT_FALSE (instances.find ("ghost 0").has_value());
+}

@@ -273,6 +273,28 @@ TEST (WSJTXInterface, eachSendGoesToItsOwnInstanceNeverToTheLatestDatagram)
     EXPECT_FALSE (c.link.sendConfigure (juce::String::repeatedString ("K", 70000), "FN42"));
 }
 
+TEST (WSJTXInterface, datagramsWithEverNewIdsForgetTheOldestSendersButNotTheTarget)
+{
+    ConnectedInterface c;
+    ASSERT_TRUE (c.connected);
+
+    LoopbackPeer wsjtx, ghosts;
+    ASSERT_TRUE (wsjtx.send (c.port, heartbeat ("WSJT-X")));
+    ASSERT_TRUE (c.listener.waitForCalls (1));
+    c.link.setTarget ("WSJT-X");
+
+    const auto numGhosts = (int) WSJTXInterface::maxSenders + 10;
+
+    for (int i = 0; i < numGhosts; ++i)
+        ASSERT_TRUE (ghosts.send (c.port, heartbeat ("ghost " + juce::String (i))));
+
+    ASSERT_TRUE (c.listener.waitForCalls ((size_t) numGhosts + 1));
+    EXPECT_TRUE (c.link.getSender ("ghost 0").address.isEmpty());
+    EXPECT_EQ (c.link.getSender ("ghost " + juce::String (numGhosts - 1)).port, ghosts.getPort());
+    ASSERT_TRUE (c.link.sendClear());
+    EXPECT_EQ (wsjtx.receive(), wsjtx::makeClear ("Skarvel"));
+}
+
 TEST (WSJTXInterface, anOversizedDatagramIsDroppedAndNamesNoSender)
 {
     ConnectedInterface c;

@@ -506,7 +506,7 @@ TEST_F (ActivatorDetailTest, theReplyButtonComesOnlyWithACQSinceWSJTXLastCleared
     EXPECT_FALSE (second.isShown (second.getReplyButton()));
 }
 
-TEST_F (ActivatorDetailTest, replySendsTheStoredDecodeBackToTheLastSender)
+TEST_F (ActivatorDetailTest, replySendsTheStoredDecodeBackToTheProgramThatDecodedIt)
 {
     // A Decode as WSJT-X sent it, its delta time a float widened to a double (bytes 3fc99999a0000000).
     const auto decodeDatagram = DatagramBuilder::fromHex (juce::File (SKARVEL_FIXTURES_DIR).getChildFile ("wsjtx-2.6.1")

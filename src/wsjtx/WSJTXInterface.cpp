@@ -1,11 +1,12 @@
 #include "wsjtx/WSJTXInterface.h"
 
+#include <cstring>
+
 #if JUCE_WINDOWS
  #include <winsock2.h>
  #include <ws2tcpip.h>
 #else
  #include <cerrno>
- #include <cstring>
  #include <netinet/in.h>
  #include <sys/socket.h>
 #endif

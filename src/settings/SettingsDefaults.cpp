@@ -24,6 +24,7 @@ void applySettingsDefaults (juce::ValueTree& settings)
     setIfAbsent (settings, SettingsIds::includePotaSpots,         SettingsDefaults::includePotaSpots);
     setIfAbsent (settings, SettingsIds::maxSpotAge,               SettingsDefaults::maxSpotAge);
     setIfAbsent (settings, SettingsIds::muteIfWorked,             SettingsDefaults::muteIfWorked);
+    setIfAbsent (settings, SettingsIds::neededFirst,              SettingsDefaults::neededFirst);
 }
 
 juce::File getSettingsFile()

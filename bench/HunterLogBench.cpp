@@ -42,8 +42,8 @@ namespace
             field (text, "CALL", "Q" + std::to_string (i % 10) + "ABC" + std::to_string (i % 977));
             field (text, "QSO_DATE", "2024" + std::string (i % 12 < 9 ? "0" : "") + std::to_string (i % 12 + 1) + "1" + std::to_string (i % 9));
             field (text, "TIME_ON", "1234" + std::to_string (10 + i % 50));
-            field (text, "BAND", bands[i % std::size (bands)]);
-            field (text, "MODE", modes[i % std::size (modes)]);
+            field (text, "BAND", bands[(size_t) i % std::size (bands)]);
+            field (text, "MODE", modes[(size_t) i % std::size (modes)]);
             field (text, "RST_SENT", "599");
             field (text, "RST_RCVD", "579");
             field (text, "STATION_CALLSIGN", "Q9ZZZ");

@@ -76,16 +76,36 @@ namespace
         return true;
     }
 
+    /** Text in upper case without surrounding blanks; the text itself when it is so already. */
+    juce::String upperTrimmed (const juce::String& text)
+    {
+        auto result = text.trim();
+
+        for (auto p = result.getCharPointer(); ! p.isEmpty(); ++p)
+            if (juce::CharacterFunctions::isLowerCase (*p))
+                return result.toUpperCase();
+
+        return result;
+    }
+
     /** A reference as compared: upper case, without surrounding blanks. */
     juce::String normalisedReference (const juce::String& reference)
     {
-        return reference.trim().toUpperCase();
+        return upperTrimmed (reference);
     }
 
     /** The parks of a POTA reference list "US-1234@US-CA,US-5678": each without its location. */
     juce::StringArray parksOf (const juce::String& list)
     {
         juce::StringArray parks;
+
+        if (! list.containsAnyOf (",@"))
+        {
+            if (const auto park = normalisedReference (list); park.isNotEmpty())
+                parks.add (park);
+
+            return parks;
+        }
 
         for (const auto& item : juce::StringArray::fromTokens (list, ",", ""))
         {
@@ -98,35 +118,17 @@ namespace
         return parks;
     }
 
-    juce::String sotaKey (const juce::String& summit)   { return "S|" + summit; }
-    juce::String potaKey (const juce::String& park)     { return "P|" + park; }
-
-    juce::String dayKey (const juce::String& referenceKey, juce::int64 day)
-    {
-        return referenceKey + "|" + juce::String (day);
-    }
-
-    juce::String activatorDayKey (const juce::String& referenceKey, juce::int64 day, const juce::String& baseCall)
-    {
-        return dayKey (referenceKey, day) + "|" + baseCall;
-    }
-
-    juce::String slotKey (const juce::String& activatorKey, int band, int modeGroup)
-    {
-        return activatorKey + "|" + juce::String (band) + "|" + juce::String (modeGroup);
-    }
-
     /** The entries of one contact: one per worked reference. */
     void addEntriesOfContact (std::vector<HunterLog::Entry>& entries, const juce::String& call, juce::int64 day,
                               int band, int modeGroup, const juce::String& summit, const juce::StringArray& parks)
     {
-        const auto base = baseCallsign (call.trim().toUpperCase());
+        const auto base = baseCallsign (upperTrimmed (call));
 
         if (summit.isNotEmpty())
-            entries.push_back ({ sotaKey (summit), base, day, band, modeGroup });
+            entries.push_back ({ SpotProgram::sota, summit, base, day, band, modeGroup });
 
         for (const auto& park : parks)
-            entries.push_back ({ potaKey (park), base, day, band, modeGroup });
+            entries.push_back ({ SpotProgram::pota, park, base, day, band, modeGroup });
     }
 
     /** The fields of one ADIF record that count here. */
@@ -166,17 +168,17 @@ juce::String needBadgeText (Need need)
 
 int modeGroupOf (const juce::String& mode)
 {
-    const auto name = mode.trim().toUpperCase();
+    const auto name = mode.trim();
 
     if (name.isEmpty())
         return ModeGroup::unknown;
 
-    if (name == "CW")
+    if (name.equalsIgnoreCase ("CW"))
         return ModeGroup::cw;
 
     for (auto* voice : { "SSB", "USB", "LSB", "FM", "AM", "DV", "PHONE", "DIGITALVOICE", "C4FM", "DSTAR",
                          "FREEDV", "M17", "DMR" })
-        if (name == voice)
+        if (name.equalsIgnoreCase (voice))
             return ModeGroup::phone;
 
     return ModeGroup::data;
@@ -236,13 +238,13 @@ size_t HunterLog::parseAdif (const char* data, size_t size, ParsedAdif& into)
         if (modeGroup == ModeGroup::unknown)
             modeGroup = modeGroupOf (fields.submode);
 
-        auto parks = parksOf (fields.potaRef);
+        auto recordParks = parksOf (fields.potaRef);
 
         if (fields.sig.trim().equalsIgnoreCase ("POTA"))
-            parks.mergeArray (parksOf (fields.sigInfo));
+            recordParks.mergeArray (parksOf (fields.sigInfo));
 
         addEntriesOfContact (into.entries, fields.call, day, band, modeGroup,
-                             normalisedReference (fields.sotaRef), parks);
+                             normalisedReference (fields.sotaRef), recordParks);
     });
 }
 
@@ -263,10 +265,10 @@ void HunterLog::addContact (const juce::String& call, juce::int64 timeMs, juce::
 {
     std::vector<Entry> entries;
     const auto summit = program == SpotProgram::sota ? normalisedReference (reference) : juce::String();
-    const auto parks = program == SpotProgram::pota ? parksOf (reference) : juce::StringArray();
+    const auto contactParks = program == SpotProgram::pota ? parksOf (reference) : juce::StringArray();
 
     addEntriesOfContact (entries, call, utcDay (timeMs), bandRowForFrequency (frequencyHz), modeGroupOf (mode),
-                         summit, parks);
+                         summit, contactParks);
     addEntries ({}, entries);
 }
 
@@ -292,14 +294,21 @@ void HunterLog::clear()
 {
     const juce::ScopedLock sl (lock);
     sources.clear();
-    references.clear();
+    summits.clear();
+    parks.clear();
+    calls.clear();
     days.clear();
     malformed = 0;
 }
 
 void HunterLog::index (const Entry& entry)
 {
-    auto& facts = references[entry.referenceKey];
+    auto& references = entry.program == SpotProgram::sota ? summits : parks;
+    const auto [found, added] = references.try_emplace (entry.reference);
+    auto& facts = found->second;
+
+    if (added)
+        facts.id = (int) (summits.size() + parks.size());
 
     if (entry.band >= 0)
         facts.bands |= 1u << entry.band;
@@ -309,21 +318,22 @@ void HunterLog::index (const Entry& entry)
 
     const DayFacts worked { entry.band, entry.modeGroup };
 
-    if (entry.referenceKey.startsWith ("S|"))
+    if (entry.program == SpotProgram::sota)
     {
-        days[dayKey (entry.referenceKey, entry.day)] = worked;
+        days[{ facts.id, -1, entry.day, -2, -2 }] = worked;
+        return;
     }
-    else
-    {
-        const auto activatorKey = activatorDayKey (entry.referenceKey, entry.day, entry.baseCall);
-        days[activatorKey] = worked;
-        days[slotKey (activatorKey, entry.band, entry.modeGroup)] = worked;
-    }
+
+    const auto call = calls.try_emplace (entry.baseCall, (int) calls.size()).first->second;
+    days[{ facts.id, call, entry.day, -2, -2 }] = worked;
+    days[{ facts.id, call, entry.day, entry.band, entry.modeGroup }] = worked;
 }
 
 void HunterLog::rebuildIndex()
 {
-    references.clear();
+    summits.clear();
+    parks.clear();
+    calls.clear();
     days.clear();
 
     for (const auto& [name, entries] : sources)
@@ -340,7 +350,7 @@ int HunterLog::getNumMalformed() const
 int HunterLog::getNumReferences() const
 {
     const juce::ScopedLock sl (lock);
-    return (int) references.size();
+    return (int) (summits.size() + parks.size());
 }
 
 //==============================================================================
@@ -363,7 +373,7 @@ HunterLog::Verdict HunterLog::assess (const Query& query, juce::int64 nowMs) con
     const juce::ScopedLock sl (lock);
 
     if (query.program == SpotProgram::sota)
-        return assessReference (SpotProgram::sota, normalisedReference (query.reference), query, band, modeGroup, day);
+        return assessReference (SpotProgram::sota, normalisedReference (query.reference), {}, band, modeGroup, day);
 
     if (query.program != SpotProgram::pota)
         return { Need::none, query.program, {}, {} };
@@ -372,9 +382,11 @@ HunterLog::Verdict HunterLog::assess (const Query& query, juce::int64 nowMs) con
     std::optional<Verdict> best;
     auto allWorkedToday = true;
 
+    const auto baseCall = baseCallsign (upperTrimmed (query.activator));
+
     for (const auto& park : parksOf (query.reference))
     {
-        const auto verdict = assessReference (SpotProgram::pota, park, query, band, modeGroup, day);
+        const auto verdict = assessReference (SpotProgram::pota, park, baseCall, band, modeGroup, day);
         allWorkedToday = allWorkedToday && verdict.need == Need::workedToday;
 
         if (isNeeded (verdict.need) && (! best || ! isNeeded (best->need) || verdict.need < best->need))
@@ -389,33 +401,37 @@ HunterLog::Verdict HunterLog::assess (const Query& query, juce::int64 nowMs) con
     return { Need::none, query.program, {}, {} };
 }
 
-HunterLog::Verdict HunterLog::assessReference (int program, const juce::String& reference, const Query& query,
+HunterLog::Verdict HunterLog::assessReference (int program, const juce::String& reference, const juce::String& baseCall,
                                                int band, int modeGroup, juce::int64 day) const
 {
     if (reference.isEmpty())
         return { Need::none, program, {}, {} };
 
-    const auto referenceKey = program == SpotProgram::sota ? sotaKey (reference) : potaKey (reference);
-
-    // Worked today: SOTA by summit alone; POTA by activator, park, band and mode group (by activator and
-    // park alone when the spot lacks a band or a mode).
-    auto todayKey = dayKey (referenceKey, day);
-
-    if (program == SpotProgram::pota)
-    {
-        todayKey = activatorDayKey (referenceKey, day, baseCallsign (query.activator.trim().toUpperCase()));
-
-        if (band >= 0 && modeGroup != ModeGroup::unknown)
-            todayKey = slotKey (todayKey, band, modeGroup);
-    }
-
-    if (const auto today = days.find (todayKey); today != days.end())
-        return { Need::workedToday, program, bandName (today->second.band), modeGroupName (today->second.modeGroup) };
-
-    const auto facts = references.find (referenceKey);
+    const auto& references = program == SpotProgram::sota ? summits : parks;
+    const auto facts = references.find (reference);
 
     if (facts == references.end())
         return { Need::newReference, program, {}, {} };
+
+    // Worked today: SOTA by summit alone; POTA by activator, park, band and mode group (by activator and
+    // park alone when the spot lacks a band or a mode).
+    std::optional<DayKey> todayKey;
+
+    if (program == SpotProgram::sota)
+    {
+        todayKey = DayKey { facts->second.id, -1, day, -2, -2 };
+    }
+    else if (const auto call = calls.find (baseCall); call != calls.end())
+    {
+        todayKey = DayKey { facts->second.id, call->second, day, -2, -2 };
+
+        if (band >= 0 && modeGroup != ModeGroup::unknown)
+            todayKey = DayKey { facts->second.id, call->second, day, band, modeGroup };
+    }
+
+    if (todayKey)
+        if (const auto today = days.find (*todayKey); today != days.end())
+            return { Need::workedToday, program, bandName (today->second.band), modeGroupName (today->second.modeGroup) };
 
     if (band >= 0 && (facts->second.bands & (1u << band)) == 0)
         return { Need::newBand, program, bandName (band), {} };

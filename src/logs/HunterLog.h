@@ -94,7 +94,8 @@ public:
     /** One worked reference of a contact, as the log keeps it. */
     struct Entry
     {
-        juce::String referenceKey;      /**< "S|" or "P|" and the reference in upper case */
+        int program = 0;                /**< SpotProgram: 0 SOTA, 1 POTA */
+        juce::String reference;         /**< in upper case */
         juce::String baseCall;          /**< the contacted station's base callsign in upper case */
         juce::int64 day = 0;            /**< UTC days since 1970-01-01 */
         int band = -1;                  /**< row of the band tables, -1 for none */
@@ -164,8 +165,35 @@ private:
 
     struct ReferenceFacts
     {
+        int id = 0;                     /**< numbers the reference for the day keys */
         juce::uint32 bands = 0;         /**< one bit per band row */
         juce::uint32 modeGroups = 0;    /**< one bit per mode group */
+    };
+
+    /** A reference on a day: for SOTA alone; for POTA with the activator, and with band and mode group. */
+    struct DayKey
+    {
+        int reference = 0, call = -1;
+        juce::int64 day = 0;
+        int band = -2, modeGroup = -2;
+
+        bool operator== (const DayKey& other) const noexcept
+        {
+            return reference == other.reference && call == other.call && day == other.day
+                && band == other.band && modeGroup == other.modeGroup;
+        }
+    };
+
+    struct DayKeyHash
+    {
+        size_t operator() (const DayKey& k) const noexcept
+        {
+            auto h = (juce::uint64) k.reference * 0x9e3779b97f4a7c15ull;
+            h = (h ^ (juce::uint64) k.call) * 0x9e3779b97f4a7c15ull;
+            h = (h ^ (juce::uint64) k.day) * 0x9e3779b97f4a7c15ull;
+            h = (h ^ (juce::uint64) (k.band + 2) ^ ((juce::uint64) (k.modeGroup + 2) << 8)) * 0x9e3779b97f4a7c15ull;
+            return (size_t) (h ^ (h >> 29));
+        }
     };
 
     struct DayFacts
@@ -174,15 +202,18 @@ private:
         int modeGroup = ModeGroup::unknown;
     };
 
+    using References = std::unordered_map<juce::String, ReferenceFacts, StringHash>;
+
     void index (const Entry& entry);
     void rebuildIndex();
-    Verdict assessReference (int program, const juce::String& reference, const Query& query,
+    Verdict assessReference (int program, const juce::String& reference, const juce::String& baseCall,
                              int band, int modeGroup, juce::int64 day) const;
 
     mutable juce::CriticalSection lock;
     std::map<juce::String, std::vector<Entry>> sources;
-    std::unordered_map<juce::String, ReferenceFacts, StringHash> references;
-    std::unordered_map<juce::String, DayFacts, StringHash> days;
+    References summits, parks;
+    std::unordered_map<juce::String, int, StringHash> calls;
+    std::unordered_map<DayKey, DayFacts, DayKeyHash> days;
     int malformed = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HunterLog)

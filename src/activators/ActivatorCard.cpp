@@ -159,7 +159,7 @@ void ActivatorCard::show (const ActivatorRecord& record, juce::int64 now)
     facts.need = hunterLog->needFor (record.spot, now);
     facts.worked = facts.need == Need::workedToday;
 
-    titleLabel.setText (callsign + " @ " + reference, juce::dontSendNotification);
+    titleLabel.setText (joinNonEmpty ({ callsign, reference }, " @ "), juce::dontSendNotification);
 
     qrtLabel.setText (facts.qrt ? "QRT" : "", juce::dontSendNotification);
     qrtLabel.setVisible (facts.qrt);

@@ -53,7 +53,7 @@ MainComponent::MainComponent (const Options& options)
       cardStack (settingsKeeper.tree),
       logSaveLocation (options.logSaveChooser, options.logSaveFolder),
       logger ("Skarvel", options.logFolder),
-      alertPlayer (settingsKeeper.tree, *roster, *loggedContacts, *radioStatus, options.clock),
+      alertPlayer (settingsKeeper.tree, *roster, *hunterLog, *radioStatus, options.clock),
       clock (options.clock ? options.clock : [] { return juce::Time::currentTimeMillis(); }),
       openLink (options.openLink ? options.openLink : [] (const juce::String& url) { openWebLink (url); }),
       openFile (options.openFile ? options.openFile : [] (const juce::File& file) { file.startAsProcess(); }),
@@ -150,6 +150,7 @@ MainComponent::MainComponent (const Options& options)
     audioDeviceManager.addAudioCallback (&*soundPlayer);
 
     settings.addListener (this);
+    myLogs.setFiles (HunterLogFiles::pathsFromSetting (settings[SettingsIds::myLogs].toString()));
     registerSpotSources();
     link.addListener (this);
     link.connect ((int) settings[SettingsIds::udpPort], settings[SettingsIds::udpAddress].toString());
@@ -250,8 +251,7 @@ void MainComponent::timerCallback()
         // Worked marks belong to the UTC day.
         currentDay = day;
         exportedReferences.clear();
-        loggedContacts->clear();
-        applyCardFilter();
+        showHunterLogChange();
     }
 
     // A program silent for 16 s drops out; spots age past the maximum without any event.
@@ -405,9 +405,18 @@ void MainComponent::recordLoggedContact (const WSJTXQSOLogged& qso)
     if (! spot.isValid())
         return;
 
-    loggedContacts->addContact ((int) spot[SpotIds::program], spot[SpotIds::locationCode].toString(), qso);
+    hunterLog->addContact (qso.dxCall, qso.dateTimeOff, (juce::int64) qso.txFrequency, qso.mode,
+                           (int) spot[SpotIds::program], spot[SpotIds::locationCode].toString());
+    showHunterLogChange();
+}
+
+void MainComponent::showHunterLogChange()
+{
     applyCardFilter();
     highlightUpdate.trigger();   // worked today: no longer coloured
+
+    if (detailPanel != nullptr)
+        detailPanel->refresh();
 }
 
 void MainComponent::loggedADIFReceived (const WSJTXLoggedADIF& logged, const juce::String&, int)
@@ -469,7 +478,9 @@ void MainComponent::rebuildCards()
     for (auto* source : getActiveSpotSources())
         filter.programs.add (source->getProgram());
 
-    cardStack.rebuild (roster->copyRecords(), filter);
+    filter.onlyNeeded = (bool) settingsKeeper.tree[SettingsIds::onlyNeededSpots];
+
+    cardStack.rebuild (roster->copyRecords(), filter, currentTime());
     ++numCardRebuilds;
 
     // Keep the selected card in view.
@@ -582,7 +593,7 @@ void MainComponent::highlightSpottedActivators()
                 const auto activator = spot[SpotIds::activator].toString();
                 spotted.addIfNotAlreadyThere (activator);
 
-                if (loggedContacts->hasContact (activator, spot[SpotIds::locationCode].toString()))
+                if (hunterLog->needFor (spot, currentTime()) == Need::workedToday)
                     worked.addIfNotAlreadyThere (activator);
             }
         }
@@ -792,6 +803,14 @@ void MainComponent::settingChanged (const juce::Identifier& property)
         updateBandSummary();
         highlightUpdate.trigger();
     }
+    else if (property == SettingsIds::neededFirst || property == SettingsIds::onlyNeededSpots)
+    {
+        applyCardFilter();
+    }
+    else if (property == SettingsIds::myLogs)
+    {
+        myLogs.setFiles (HunterLogFiles::pathsFromSetting (settingsKeeper.tree[SettingsIds::myLogs].toString()));
+    }
     else if (property == SettingsIds::udpAddress || property == SettingsIds::udpPort)
     {
         link.connect ((int) settingsKeeper.tree[SettingsIds::udpPort],
@@ -835,7 +854,13 @@ void MainComponent::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueT
 void MainComponent::exportAdif (const juce::String& adifText)
 {
     // A contact with a station nobody spotted has no reference to add: say so, since no file follows.
-    if (exportLoggedAdif (adifText, sotaSpots, potaSpots, logSaveLocation, exportedReferences, currentTime())
+    const auto addToHunterLog = [this] (const juce::String& written)
+    {
+        hunterLog->addAdif (written);
+        showHunterLogChange();
+    };
+
+    if (exportLoggedAdif (adifText, sotaSpots, potaSpots, logSaveLocation, exportedReferences, currentTime(), addToHunterLog)
           == juce::String (noSpotForCallsignText))
         juce::Logger::writeToLog (noSpotForCallsignText);
 }

@@ -56,6 +56,20 @@ namespace maintest
         return DatagramBuilder().header (0, 2, id).u32 (3).utf8 ("2.6.1").utf8 ("").block();
     }
 
+    /** A captured QSO Logged datagram dated on the UTC day of nowMs, as a contact logged now would be
+        (its date field follows the id). */
+    inline juce::MemoryBlock loggedOnTheDayOf (juce::MemoryBlock qsoLogged, juce::int64 nowMs)
+    {
+        auto* bytes = static_cast<juce::uint8*> (qsoLogged.getData());
+        const auto dayAt = 16 + (size_t) juce::ByteOrder::bigEndianInt (bytes + 12);
+        const auto julianDay = nowMs / 86400000 + 2440588;
+
+        for (size_t i = 0; i < 8; ++i)
+            bytes[dayAt + i] = (juce::uint8) (julianDay >> (8 * (7 - i)));
+
+        return qsoLogged;
+    }
+
     inline juce::uint32 msOfDay (juce::int64 ms)
     {
         return (juce::uint32) (ms % 86400000);

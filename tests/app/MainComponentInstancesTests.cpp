@@ -243,7 +243,7 @@ TEST (MainComponentInstances, highlightsFollowTheSpotsOneCallAtATime)
                                                                                                                            { "Q4DDD 1" } },
         { "W9XYZ spotted on the dial",           [&] { h.addSotaSpot ({ 13, "W9XYZ", h.now.load(), "14.074", "FT8", "W9/IL-001" }); h.settle(); },
                                                                                                                            { "W9XYZ 1" } },
-        { "W9XYZ worked today",                  [&] { h.send (capture ("05_QSOLogged.hex")); },                            { "W9XYZ off" } },
+        { "W9XYZ worked today",                  [&] { h.send (maintest::loggedOnTheDayOf (capture ("05_QSOLogged.hex"), h.now)); },                            { "W9XYZ off" } },
         { "Q5EEE's spot passes the maximum age", [&] { h.now += 2 * minute; main.tick(); h.settle(); },                     { "Q5EEE off" } },
         { "the filter is switched on",           [&] { main.getFilterToggle().triggerClick(); h.settle(); },                { "Q4DDD off", "Q4DDD 1" } },
         { "the dial moves to 40 m",              [&] { Status s; s.dialFrequency = 7074000; h.send (s.datagram()); },        { "Q4DDD off", "Q1AAA 1", "Q3CCC 1" } },

@@ -226,9 +226,11 @@ TEST (MainComponent, aLoggedContactMarksTheCardWorkedUntilTheUtcDayChanges)
     ASSERT_TRUE (h.send (Status {}.datagram()));
     EXPECT_FALSE (h.main->getCardStack().getCard (0)->getSortFacts().worked);
 
-    ASSERT_TRUE (h.send (capture ("05_QSOLogged.hex")));
-    juce::SharedResourcePointer<LoggedContacts> contacts;
-    EXPECT_TRUE (contacts->hasContact ("W9XYZ", "W9/IL-001"));
+    // The captured contact, dated today as a contact logged now would be.
+    ASSERT_TRUE (h.send (maintest::loggedOnTheDayOf (capture ("05_QSOLogged.hex"), h.now)));
+    juce::SharedResourcePointer<HunterLog> hunterLog;
+    const auto spot = h.main->getSotaSpots().getLatestSpot ("W9XYZ");
+    EXPECT_EQ (hunterLog->needFor (spot, h.now), Need::workedToday);
     EXPECT_TRUE (h.main->getCardStack().getCard (0)->getSortFacts().worked);
 
     // The logged ADIF is written through the save dialog, with the summit added.
@@ -243,7 +245,7 @@ TEST (MainComponent, aLoggedContactMarksTheCardWorkedUntilTheUtcDayChanges)
     h.now = dayStart + 86400000 + 1000;
     h.main->tick();
     h.settle();
-    EXPECT_FALSE (contacts->hasContact ("W9XYZ", "W9/IL-001"));
+    EXPECT_EQ (hunterLog->needFor (spot, h.now), Need::none);
     EXPECT_FALSE (h.main->getCardStack().getCard (0)->getSortFacts().worked);
     EXPECT_TRUE (h.main->getExportedReferences().isEmpty());
 }

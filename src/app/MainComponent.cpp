@@ -141,7 +141,7 @@ MainComponent::MainComponent (const Options& options)
             juce::Logger::writeToLog ("AudioDeviceManager initialization error: " + error);
     }
 
-    audioDeviceManager.addAudioCallback (&*soundPlayer);
+    audioDeviceManager.addAudioCallback (&*soundOutput);
 
     settings.addListener (this);
     registerSpotSources();
@@ -164,7 +164,7 @@ MainComponent::~MainComponent()
 
     closeSettingsWindow (settingsWindow);
 
-    audioDeviceManager.removeAudioCallback (&*soundPlayer);
+    audioDeviceManager.removeAudioCallback (&*soundOutput);
     juce::Logger::setCurrentLogger (nullptr);
 
     stopTimer();

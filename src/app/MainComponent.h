@@ -198,7 +198,7 @@ private:
     juce::TextButton versionButton;
     LogSaveLocation logSaveLocation;
     juce::AudioDeviceManager audioDeviceManager;
-    juce::SharedResourcePointer<juce::SoundPlayer> soundPlayer;
+    juce::SharedResourcePointer<SoundOutput> soundOutput;
     KeyboardFocusGrabber focusGrabber { *this, 250 };
     juce::Component::SafePointer<BasicWindow> settingsWindow;
     juce::TooltipWindow tooltipWindow;

@@ -6,6 +6,7 @@
 VarnlowApplication::~VarnlowApplication()
 {
     mainWindow = nullptr;
+    repaintOnDemand = nullptr;
     wineRepaintTimer = nullptr;
 }
 
@@ -28,12 +29,17 @@ void VarnlowApplication::initialise (const juce::String&)
         quit();
         return;
     }
+
+    // Before the first window: windows are painted when something changes, not polled.
+    repaintOnDemand = std::make_unique<RepaintOnDemand>();
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), createMainComponent());
+    RepaintOnDemand::watch (*mainWindow);
 }
 
 void VarnlowApplication::shutdown()
 {
     mainWindow = nullptr;
+    repaintOnDemand = nullptr;
     quitSignals = nullptr;
     wineRepaintTimer = nullptr;
 }

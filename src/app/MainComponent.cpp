@@ -97,8 +97,6 @@ MainComponent::MainComponent (const Options& options)
         field->setColour (juce::TextEditor::textColourId, statusTextColour);
         field->setFont (lookAndFeel->displayFont);
         field->applyFontToAllText (lookAndFeel->displayFont);
-        field->setReadOnly (true);
-        field->setCaretVisible (false);
         field->setIndents (4, 0);
         addAndMakeVisible (*field);
     }
@@ -717,6 +715,9 @@ void MainComponent::exportAdif (const juce::String& adifText)
 void MainComponent::openSettingsWindow()
 {
     ::openSettingsWindow (*this, settingsWindow, settingsKeeper.tree, SoundPreview::through (alertPlayer));
+
+    if (settingsWindow != nullptr)
+        tooltips.watch (*settingsWindow);
 }
 
 //==============================================================================

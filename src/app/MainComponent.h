@@ -18,6 +18,8 @@
 #include "ui/LedVector.h"
 #include "ui/ScrollingGraph.h"
 #include "ui/SkarvelLAF.h"
+#include "ui/StatusField.h"
+#include "ui/TooltipsOnHover.h"
 #include "wsjtx/CallsignHighlighter.h"
 #include "wsjtx/DataMessageHistory.h"
 #include "wsjtx/DialFrequencyHistory.h"
@@ -115,9 +117,9 @@ public:
     PotaSpots& getPotaSpots() noexcept                       { return potaSpots; }
     ActivatorCardStack& getCardStack() noexcept              { return cardStack; }
     ActivatorDetail* getDetailPanel() noexcept               { return detailPanel.get(); }
-    juce::TextEditor& getClockField() noexcept               { return clockField; }
-    juce::TextEditor& getRadioField() noexcept               { return radioField; }
-    juce::TextEditor& getCountdownField() noexcept           { return countdownField; }
+    StatusField& getClockField() noexcept                    { return clockField; }
+    StatusField& getRadioField() noexcept                    { return radioField; }
+    StatusField& getCountdownField() noexcept                { return countdownField; }
     ScrollingGraph<int>& getGraph() noexcept                 { return graph; }
     juce::Label& getBandSummary() noexcept                   { return bandSummary; }
     juce::ToggleButton& getFilterToggle() noexcept           { return filterToggle; }
@@ -186,7 +188,7 @@ private:
     juce::StringArray exportedReferences;
 
     LedVector linkIndicator;
-    juce::TextEditor clockField, radioField, countdownField;
+    StatusField clockField, radioField, countdownField;
     const juce::String offlineText { "WSJT-X OFFLINE" };
     ScrollingGraph<int> graph { 1280, 2 };
     juce::Label bandSummary;
@@ -201,7 +203,7 @@ private:
     juce::SharedResourcePointer<SoundOutput> soundOutput;
     KeyboardFocusGrabber focusGrabber { *this, 250 };
     juce::Component::SafePointer<BasicWindow> settingsWindow;
-    juce::TooltipWindow tooltipWindow;
+    TooltipsOnHover tooltips { *this };
     TimestampedLogger logger;
     AlertPlayer alertPlayer;
 

@@ -63,8 +63,12 @@ VarnlowApplication::MainWindow::MainWindow (const juce::String& name, std::uniqu
     : DocumentWindow (name,
                       juce::Desktop::getInstance().getDefaultLookAndFeel()
                           .findColour (juce::ResizableWindow::backgroundColourId),
-                      DocumentWindow::allButtons)
+                      DocumentWindow::allButtons,
+                      false)
 {
+    // Everything that decides what kind of native window this is comes before the window exists: each
+    // of these calls on a window already on the desktop replaces its native window with a new one,
+    // and a close request sent to one that was replaced reaches no one.
     setUsingNativeTitleBar (true);
     setContentOwned (content != nullptr ? content.release() : new MainComponent(), true);
     setResizable (true, true);
@@ -73,6 +77,7 @@ VarnlowApplication::MainWindow::MainWindow (const juce::String& name, std::uniqu
     setTopLeftPosition (0, getY());
 
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+    addToDesktop();
     setVisible (true);
 }
 

@@ -12,8 +12,8 @@
 // Resident memory is read from /proc/self/status (Linux); elsewhere the memory counter reads 0.
 
 #include "activators/ActivatorRoster.h"
-#include "activators/LoggedContacts.h"
 #include "alerts/AlertPlayer.h"
+#include "logs/HunterLog.h"
 #include "settings/SettingsIds.h"
 #include "wsjtx/RadioStatus.h"
 
@@ -40,7 +40,7 @@ namespace
         juce::ValueTree settings (SettingsIds::SKARVEL_SETTINGS);
         settings.setProperty (SettingsIds::anyActivatorHeardEnable, true, nullptr);
         ActivatorRoster roster;
-        LoggedContacts contacts;
+        HunterLog contacts;
         RadioStatus radio;
         juce::int64 now = 1'800'000'000'000;
         AlertPlayer player (settings, roster, contacts, radio, [&now] { return now; });

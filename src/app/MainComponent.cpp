@@ -52,7 +52,7 @@ MainComponent::MainComponent (const Options& options)
       cardStack (settingsKeeper.tree),
       logSaveLocation (options.logSaveChooser, options.logSaveFolder),
       logger ("Skarvel", options.logFolder),
-      alertPlayer (settingsKeeper.tree, *roster, *loggedContacts, *radioStatus, options.clock),
+      alertPlayer (settingsKeeper.tree, *roster, *hunterLog, *radioStatus, options.clock),
       clock (options.clock ? options.clock : [] { return juce::Time::currentTimeMillis(); }),
       openLink (options.openLink ? options.openLink : [] (const juce::String& url) { openWebLink (url); }),
       openFile (options.openFile ? options.openFile : [] (const juce::File& file) { file.startAsProcess(); }),
@@ -142,6 +142,7 @@ MainComponent::MainComponent (const Options& options)
     audioDeviceManager.addAudioCallback (&*soundOutput);
 
     settings.addListener (this);
+    myLogs.setFiles (HunterLogFiles::pathsFromSetting (settings[SettingsIds::myLogs].toString()));
     registerSpotSources();
     link.addListener (this);
     link.connect ((int) settings[SettingsIds::udpPort], settings[SettingsIds::udpAddress].toString());
@@ -237,8 +238,7 @@ void MainComponent::timerCallback()
         // Worked marks belong to the UTC day.
         currentDay = day;
         exportedReferences.clear();
-        loggedContacts->clear();
-        applyCardFilter();
+        showHunterLogChange();
     }
 
     const auto status = radioStatus->getLastStatus();
@@ -370,8 +370,17 @@ void MainComponent::recordLoggedContact (const WSJTXQSOLogged& qso)
     if (! spot.isValid())
         return;
 
-    loggedContacts->addContact ((int) spot[SpotIds::program], spot[SpotIds::locationCode].toString(), qso);
+    hunterLog->addContact (qso.dxCall, qso.dateTimeOff, (juce::int64) qso.txFrequency, qso.mode,
+                           (int) spot[SpotIds::program], spot[SpotIds::locationCode].toString());
+    showHunterLogChange();
+}
+
+void MainComponent::showHunterLogChange()
+{
     applyCardFilter();
+
+    if (detailPanel != nullptr)
+        detailPanel->refresh();
 }
 
 void MainComponent::loggedADIFReceived (const WSJTXLoggedADIF& logged, const juce::String&, int)
@@ -433,7 +442,9 @@ void MainComponent::rebuildCards()
     for (auto* source : getActiveSpotSources())
         filter.programs.add (source->getProgram());
 
-    cardStack.rebuild (roster->copyRecords(), filter);
+    filter.onlyNeeded = (bool) settingsKeeper.tree[SettingsIds::onlyNeededSpots];
+
+    cardStack.rebuild (roster->copyRecords(), filter, currentTime());
     ++numCardRebuilds;
 
     // Keep the selected card in view.
@@ -660,6 +671,14 @@ void MainComponent::settingChanged (const juce::Identifier& property)
         applyCardFilter();
         updateBandSummary();
     }
+    else if (property == SettingsIds::neededFirst || property == SettingsIds::onlyNeededSpots)
+    {
+        applyCardFilter();
+    }
+    else if (property == SettingsIds::myLogs)
+    {
+        myLogs.setFiles (HunterLogFiles::pathsFromSetting (settingsKeeper.tree[SettingsIds::myLogs].toString()));
+    }
     else if (property == SettingsIds::udpAddress || property == SettingsIds::udpPort)
     {
         link.connect ((int) settingsKeeper.tree[SettingsIds::udpPort],
@@ -707,7 +726,13 @@ void MainComponent::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueT
 void MainComponent::exportAdif (const juce::String& adifText)
 {
     // A contact with a station nobody spotted has no reference to add: say so, since no file follows.
-    if (exportLoggedAdif (adifText, sotaSpots, potaSpots, logSaveLocation, exportedReferences, currentTime())
+    const auto addToHunterLog = [this] (const juce::String& written)
+    {
+        hunterLog->addAdif (written);
+        showHunterLogChange();
+    };
+
+    if (exportLoggedAdif (adifText, sotaSpots, potaSpots, logSaveLocation, exportedReferences, currentTime(), addToHunterLog)
           == juce::String (noSpotForCallsignText))
         juce::Logger::writeToLog (noSpotForCallsignText);
 }

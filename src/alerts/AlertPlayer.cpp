@@ -259,8 +259,7 @@ void AlertPlayer::startSound (AlertType type)
 
 void AlertPlayer::startSound (std::unique_ptr<juce::AudioFormatReader> reader)
 {
-    if (reader != nullptr)
-        soundPlayer->play (reader.release(), true);
+    soundOutput->play (std::move (reader));
 }
 
 void AlertPlayer::playFile (const juce::File& file)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alerts/AlertType.h"
+#include "alerts/SoundOutput.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -26,8 +27,8 @@ struct WSJTXStatus;
     refreshes on the message thread whenever the settings change, from the roster's and the hunter's
     log's own locks, and from the last-played times, which have a lock of their own. Sounds
     are loaded and started on the message thread (a decision made elsewhere is posted there) and
-    mixed by the process-wide juce::SoundPlayer, which the main component attaches to its audio
-    device.
+    mixed by the process-wide SoundOutput, which the main component attaches to its audio device and
+    which starts nothing while no device runs.
 */
 class AlertPlayer final : private juce::ValueTree::Listener
 {
@@ -46,7 +47,7 @@ public:
     /** Plays the type's sound unless everything is muted, the type is not enabled, or the type
         started a sound less than 5 seconds ago. Plays the user's sound file when the type's setting
         names an existing file, otherwise the built-in sound. Returns true when the alert was
-        sounded (and its time recorded), even if no audio device is there to hear it. */
+        sounded (and its time recorded), even if no audio device is running to play it. */
     bool playAlert (AlertType type);
 
     /** Plays the type's built-in sound at once, without any check and without recording the time. */
@@ -109,7 +110,7 @@ private:
     Clock clock;
     const juce::int64 startTime;
 
-    juce::SharedResourcePointer<juce::SoundPlayer> soundPlayer;
+    juce::SharedResourcePointer<SoundOutput> soundOutput;
     juce::AudioFormatManager formats;
 
     std::map<AlertType, juce::int64> lastPlayed;

@@ -98,8 +98,6 @@ MainComponent::MainComponent (const Options& options)
         field->setColour (juce::TextEditor::textColourId, statusTextColour);
         field->setFont (lookAndFeel->displayFont);
         field->applyFontToAllText (lookAndFeel->displayFont);
-        field->setReadOnly (true);
-        field->setCaretVisible (false);
         field->setIndents (4, 0);
         addAndMakeVisible (*field);
     }
@@ -147,7 +145,7 @@ MainComponent::MainComponent (const Options& options)
             juce::Logger::writeToLog ("AudioDeviceManager initialization error: " + error);
     }
 
-    audioDeviceManager.addAudioCallback (&*soundPlayer);
+    audioDeviceManager.addAudioCallback (&*soundOutput);
 
     settings.addListener (this);
     myLogs.setFiles (HunterLogFiles::pathsFromSetting (settings[SettingsIds::myLogs].toString()));
@@ -172,7 +170,7 @@ MainComponent::~MainComponent()
 
     closeSettingsWindow (settingsWindow);
 
-    audioDeviceManager.removeAudioCallback (&*soundPlayer);
+    audioDeviceManager.removeAudioCallback (&*soundOutput);
     juce::Logger::setCurrentLogger (nullptr);
 
     stopTimer();
@@ -868,6 +866,9 @@ void MainComponent::exportAdif (const juce::String& adifText)
 void MainComponent::openSettingsWindow()
 {
     ::openSettingsWindow (*this, settingsWindow, settingsKeeper.tree, SoundPreview::through (alertPlayer));
+
+    if (settingsWindow != nullptr)
+        tooltips.watch (*settingsWindow);
 }
 
 //==============================================================================

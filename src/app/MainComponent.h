@@ -19,6 +19,8 @@
 #include "ui/LedVector.h"
 #include "ui/ScrollingGraph.h"
 #include "ui/SkarvelLAF.h"
+#include "ui/StatusField.h"
+#include "ui/TooltipsOnHover.h"
 #include "wsjtx/CallsignHighlighter.h"
 #include "wsjtx/DataMessageHistory.h"
 #include "wsjtx/InstanceFollower.h"
@@ -116,9 +118,9 @@ public:
     PotaSpots& getPotaSpots() noexcept                       { return potaSpots; }
     ActivatorCardStack& getCardStack() noexcept              { return cardStack; }
     ActivatorDetail* getDetailPanel() noexcept               { return detailPanel.get(); }
-    juce::TextEditor& getClockField() noexcept               { return clockField; }
-    juce::TextEditor& getRadioField() noexcept               { return radioField; }
-    juce::TextEditor& getCountdownField() noexcept           { return countdownField; }
+    StatusField& getClockField() noexcept                    { return clockField; }
+    StatusField& getRadioField() noexcept                    { return radioField; }
+    StatusField& getCountdownField() noexcept                { return countdownField; }
     ScrollingGraph<int>& getGraph() noexcept                 { return graph; }
     juce::Label& getBandSummary() noexcept                   { return bandSummary; }
     juce::ToggleButton& getFilterToggle() noexcept           { return filterToggle; }
@@ -196,7 +198,7 @@ private:
     juce::StringArray exportedReferences;
 
     LedVector linkIndicator;
-    juce::TextEditor clockField, radioField, countdownField;
+    StatusField clockField, radioField, countdownField;
     juce::ComboBox instanceSelector;
     const juce::String offlineText { "WSJT-X OFFLINE" };
     juce::String shownListenProblem;
@@ -210,10 +212,10 @@ private:
     juce::TextButton versionButton;
     LogSaveLocation logSaveLocation;
     juce::AudioDeviceManager audioDeviceManager;
-    juce::SharedResourcePointer<juce::SoundPlayer> soundPlayer;
+    juce::SharedResourcePointer<SoundOutput> soundOutput;
     KeyboardFocusGrabber focusGrabber { *this, 250 };
     juce::Component::SafePointer<BasicWindow> settingsWindow;
-    juce::TooltipWindow tooltipWindow;
+    TooltipsOnHover tooltips { *this };
     TimestampedLogger logger;
     AlertPlayer alertPlayer;
 

@@ -6,6 +6,7 @@
 VarnlowApplication::~VarnlowApplication()
 {
     mainWindow = nullptr;
+    repaintOnDemand = nullptr;
     wineRepaintTimer = nullptr;
 }
 
@@ -28,12 +29,17 @@ void VarnlowApplication::initialise (const juce::String&)
         quit();
         return;
     }
+
+    // Before the first window: windows are painted when something changes, not polled.
+    repaintOnDemand = std::make_unique<RepaintOnDemand>();
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), createMainComponent());
+    RepaintOnDemand::watch (*mainWindow);
 }
 
 void VarnlowApplication::shutdown()
 {
     mainWindow = nullptr;
+    repaintOnDemand = nullptr;
     quitSignals = nullptr;
     wineRepaintTimer = nullptr;
 }
@@ -57,8 +63,12 @@ VarnlowApplication::MainWindow::MainWindow (const juce::String& name, std::uniqu
     : DocumentWindow (name,
                       juce::Desktop::getInstance().getDefaultLookAndFeel()
                           .findColour (juce::ResizableWindow::backgroundColourId),
-                      DocumentWindow::allButtons)
+                      DocumentWindow::allButtons,
+                      false)
 {
+    // Everything that decides what kind of native window this is comes before the window exists: each
+    // of these calls on a window already on the desktop replaces its native window with a new one,
+    // and a close request sent to one that was replaced reaches no one.
     setUsingNativeTitleBar (true);
     setContentOwned (content != nullptr ? content.release() : new MainComponent(), true);
     setResizable (true, true);
@@ -67,6 +77,7 @@ VarnlowApplication::MainWindow::MainWindow (const juce::String& name, std::uniqu
     setTopLeftPosition (0, getY());
 
     setResizeLimits (minimumWidth, minimumHeight, maximumWidth, maximumHeight);
+    addToDesktop();
     setVisible (true);
 }
 

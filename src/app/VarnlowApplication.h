@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/QuitSignals.h"
+#include "ui/RepaintOnDemand.h"
 #include "app/WineRepaintTimer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -48,6 +49,7 @@ public:
 private:
     std::unique_ptr<QuitSignals> quitSignals;
     std::unique_ptr<WineRepaintTimer> wineRepaintTimer;
+    std::unique_ptr<RepaintOnDemand> repaintOnDemand;
     std::unique_ptr<MainWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VarnlowApplication)

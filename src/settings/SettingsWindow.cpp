@@ -1,6 +1,7 @@
 #include "settings/SettingsWindow.h"
 
 #include "settings/SettingsPanel.h"
+#include "ui/RepaintOnDemand.h"
 
 void openSettingsWindow (juce::Component& mainComponent, juce::Component::SafePointer<BasicWindow>& window,
                          const juce::ValueTree& settings, SoundPreview sounds)
@@ -23,6 +24,7 @@ void openSettingsWindow (juce::Component& mainComponent, juce::Component::SafePo
     const auto corner = mainComponent.getScreenPosition();
     settingsWindow->setTopLeftPosition (corner.x + mainComponent.getWidth(), corner.y);
     settingsWindow->setVisible (true);
+    RepaintOnDemand::watch (*settingsWindow);
 }
 
 void closeSettingsWindow (juce::Component::SafePointer<BasicWindow>& window)

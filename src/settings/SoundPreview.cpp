@@ -1,15 +1,14 @@
 #include "settings/SoundPreview.h"
 
 #include "alerts/AlertPlayer.h"
-
-#include <juce_audio_utils/juce_audio_utils.h>
+#include "alerts/SoundOutput.h"
 
 #include <memory>
 
 SoundPreview SoundPreview::through (AlertPlayer& alertPlayer)
 {
-    auto player = std::make_shared<juce::SharedResourcePointer<juce::SoundPlayer>>();
+    auto output = std::make_shared<juce::SharedResourcePointer<SoundOutput>>();
 
-    return { [player] (const juce::File& file) { (*player)->play (file); },
+    return { [output] (const juce::File& file) { (*output)->play (file); },
              [&alertPlayer] (AlertType type) { alertPlayer.playBuiltInSound (type); } };
 }

@@ -21,7 +21,7 @@ struct SoundPreview
     /** Plays the alert type's built-in sound. */
     std::function<void (AlertType)> playBuiltInSound;
 
-    /** Files through the process-wide juce::SoundPlayer, built-in sounds through the alert player, which
+    /** Files through the process-wide SoundOutput, built-in sounds through the alert player, which
         must outlive every copy of the result. */
     static SoundPreview through (AlertPlayer& alertPlayer);
 };

@@ -39,6 +39,7 @@ void RadioStatus::becomeAlive()
 
 void RadioStatus::timerCallback()
 {
+    stopTimer();   // the next heartbeat or status starts it again
     online = false;
 }
 

@@ -13,8 +13,10 @@
 
 namespace
 {
-    /** How long the receive thread waits for a datagram before it looks at its exit flag again. */
-    constexpr int readinessTimeoutMs = 100;
+    /** How long the receive thread waits for a datagram before it looks at its exit flag again. stop()
+        shuts the socket down, which ends a pending wait at once, so this only bounds how often an idle
+        link wakes up. */
+    constexpr int readinessTimeoutMs = 1000;
 
     /** How long stop() waits for the receive thread to end. */
     constexpr int stopTimeoutMs = 5000;

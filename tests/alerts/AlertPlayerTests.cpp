@@ -459,7 +459,7 @@ namespace
             return true;
         }
 
-        SoundPlayerHarness audio;
+        SoundOutputHarness audio;
         testhelpers::TempFolder folder;
     };
 
@@ -552,6 +552,52 @@ TEST_F (AlertSoundTest, aFileThatCannotBeDecodedPlaysNothingAndIsLoggedOnce)
 }
 
 //==============================================================================
+TEST_F (AlertPlayerTest, withoutARunningDeviceNoSoundIsHeldAndTheSilenceIsLoggedOncePerAbsence)
+{
+    enable (AlertType::anyActivatorHeard);
+    juce::SharedResourcePointer<SoundOutput> output;
+    testhelpers::CapturingLogger log;
+    const juce::StringArray silent { "Alert sounds are silent: no audio device is running" };
+
+    // No device: the alerts count as sounded (their times are kept), the "S" key and the preview
+    // buttons play at once, and the player holds none of them.
+    for (int i = 0; i < 50; ++i)
+    {
+        advance (10'000);
+        ASSERT_TRUE (player.playAlert (AlertType::anyActivatorHeard));
+        player.playBuiltInSound (AlertType::txWatchdog);
+    }
+
+    EXPECT_EQ (player.getLastPlayed (AlertType::anyActivatorHeard), now);
+    EXPECT_EQ (output->getNumSoundsHeld(), 0);
+    EXPECT_EQ (log.getLines(), silent);
+
+    {
+        // A device comes back: said once, and the next alert is heard and held only while it plays.
+        SoundOutputHarness audio;
+        EXPECT_EQ (log.getLines(), juce::StringArray (silent[0], "Alert sounds are heard again: audio device \"Stand-in\" is running"));
+
+        advance (10'000);
+        ASSERT_TRUE (player.playAlert (AlertType::anyActivatorHeard));
+        EXPECT_EQ (output->getNumSoundsHeld(), 1);
+        EXPECT_GT (audio.peak ((int) StandInAudioDevice::sampleRate / 2), 0.05f);
+        audio.drain();
+        EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return output->getNumSoundsHeld() == 0; }));
+    }
+
+    // Gone again: said once more.
+    log.clear();
+
+    for (int i = 0; i < 3; ++i)
+    {
+        advance (10'000);
+        ASSERT_TRUE (player.playAlert (AlertType::anyActivatorHeard));
+    }
+
+    EXPECT_EQ (output->getNumSoundsHeld(), 0);
+    EXPECT_EQ (log.getLines(), silent);
+}
+
 TEST_F (AlertPlayerTest, aNeededReferenceSoundsOncePerActivatorAndReference)
 {
     enable (AlertType::neededReference);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "alerts/SoundOutput.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
-#include <juce_audio_utils/juce_audio_utils.h>
 
 /** An audio device that does nothing: it only tells a callback its sample rate and block size, so
     that a test can drive the callback by hand. */
@@ -34,17 +35,18 @@ public:
     static constexpr int blockSize = 512;
 };
 
-/** The process-wide sound player attached to a stand-in device; render() runs its audio callback. */
-class SoundPlayerHarness
+/** The process-wide sound output attached to a stand-in device while this lives; render() runs its
+    audio callback. */
+class SoundOutputHarness
 {
 public:
-    SoundPlayerHarness()
+    SoundOutputHarness()
     {
         player->audioDeviceAboutToStart (&device);
         drain();
     }
 
-    ~SoundPlayerHarness()
+    ~SoundOutputHarness()
     {
         drain();
         player->audioDeviceStopped();
@@ -83,6 +85,6 @@ public:
                 return;
     }
 
-    juce::SharedResourcePointer<juce::SoundPlayer> player;
+    juce::SharedResourcePointer<SoundOutput> player;
     StandInAudioDevice device;
 };

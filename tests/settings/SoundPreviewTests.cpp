@@ -17,7 +17,7 @@ TEST (SoundPreview, thePlayButtonsSoundThroughTheSharedPlayerWhateverTheMuteSett
     HunterLog hunterLog;
     RadioStatus radio;
     AlertPlayer alertPlayer (settings, roster, hunterLog, radio);
-    SoundPlayerHarness audio;
+    SoundOutputHarness audio;
     testhelpers::TempFolder folder;
 
     const auto preview = SoundPreview::through (alertPlayer);
@@ -31,4 +31,26 @@ TEST (SoundPreview, thePlayButtonsSoundThroughTheSharedPlayerWhateverTheMuteSett
 
     preview.playFile (settingspaneltest::writeWav (folder.file ("tone.wav")));
     EXPECT_GT (audio.peak (quarterSecond), 0.01f);
+}
+
+TEST (SoundPreview, withoutARunningDeviceThePlayButtonsLeaveNothingBehind)
+{
+    juce::ValueTree settings (SettingsIds::SKARVEL_SETTINGS);
+    ActivatorRoster roster;
+    HunterLog hunterLog;
+    RadioStatus radio;
+    AlertPlayer alertPlayer (settings, roster, hunterLog, radio);
+    juce::SharedResourcePointer<SoundOutput> output;
+    testhelpers::TempFolder folder;
+
+    const auto preview = SoundPreview::through (alertPlayer);
+    const auto wav = settingspaneltest::writeWav (folder.file ("tone.wav"));
+
+    for (int i = 0; i < 20; ++i)
+    {
+        preview.playBuiltInSound (AlertType::txWatchdog);
+        preview.playFile (wav);
+    }
+
+    EXPECT_EQ (output->getNumSoundsHeld(), 0);
 }

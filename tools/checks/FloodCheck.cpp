@@ -101,7 +101,7 @@ namespace
         changes are the gaps between two ticks as the operator sees them. */
     struct TickWatch final : private juce::Timer
     {
-        explicit TickWatch (juce::TextEditor& f) : field (f) { startTimer (20); }
+        explicit TickWatch (StatusField& f) : field (f) { startTimer (20); }
 
         void timerCallback() override
         {
@@ -119,7 +119,7 @@ namespace
             lastChange = t;
         }
 
-        juce::TextEditor& field;
+        StatusField& field;
         juce::String lastText;
         double lastChange = 0, longestGap = 0;
         bool watching = false;

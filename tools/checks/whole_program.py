@@ -9,6 +9,7 @@ scripts/checks sets all three up and is the way to run these. Every figure is pr
     whole_program.py APP memory                   resident memory after 10,000 decodes and 500 spots
     whole_program.py APP fasthour                 resident memory over an hour of traffic in 3 minutes
     whole_program.py APP hostile                  bad datagrams and bad HTTP answers; what the log says
+    whole_program.py APP idle [--seconds N]       CPU and main-thread wake-ups with no traffic and no spots
 
 Exit code 0 when every target is met.
 """
@@ -410,13 +411,90 @@ def check_hostile(app, runs, seconds):
     return 0 if failures == 0 else 1
 
 
+def thread_figures(pid):
+    """{thread id: (name, clock ticks used, voluntary + involuntary context switches, voluntary ones)}."""
+    figures = {}
+    for tid in os.listdir("/proc/%d/task" % pid):
+        base = "/proc/%d/task/%s/" % (pid, tid)
+        try:
+            with open(base + "comm") as f:
+                name = f.read().strip()
+            with open(base + "stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            ticks = int(fields[11]) + int(fields[12])   # utime + stime (fields 14 and 15 of stat)
+            switches = [0, 0]   # voluntary (it waited), involuntary (it was pre-empted)
+            with open(base + "status") as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        switches[0] = int(line.split()[1])
+                    elif line.startswith("nonvoluntary_ctxt_switches:"):
+                        switches[1] = int(line.split()[1])
+            figures[int(tid)] = (name, ticks, switches[0] + switches[1], switches[0])
+        except (OSError, IndexError, ValueError):
+            pass   # a thread that ended meanwhile
+    return figures
+
+
+def process_ticks(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def check_idle(app, seconds):
+    """The program with WSJT-X silent and no spot service answering (nothing listens on the services'
+    port): what it costs to sit there. Targets: under 0.2 % of a core, under 10 main-thread wake-ups a
+    second."""
+    proc = launch(app)
+    try:
+        window = wait_window(proc)
+        if window is None:
+            say("no window")
+            return 1
+        time.sleep(10)   # start-up settles: first paints, the first (failing) spot fetches, the focus
+        hz = os.sysconf("SC_CLK_TCK")
+        ticks0, threads0 = process_ticks(proc.pid), thread_figures(proc.pid)
+        start = time.monotonic()
+        time.sleep(seconds)
+        elapsed = time.monotonic() - start
+        ticks1, threads1 = process_ticks(proc.pid), thread_figures(proc.pid)
+        ticks = ticks1 - ticks0
+        cpu = 100.0 * ticks / hz / elapsed
+        main_switches = threads1[proc.pid][2] - threads0[proc.pid][2]
+        main_voluntary = threads1[proc.pid][3] - threads0[proc.pid][3]
+        wakeups = main_switches / elapsed
+        say("over %.1f s idle: %d clock ticks (%d a second) = %.2f %% of a core (target under 0.2 %%)"
+            % (elapsed, ticks, hz, cpu))
+        say("main thread: %d context switches = %.1f a second (target under 10); %d of them voluntary (%.1f a second),"
+            " the rest pre-emptions, which grow with the machine's load (load average now %.1f)"
+            % (main_switches, wakeups, main_voluntary, main_voluntary / elapsed, os.getloadavg()[0]))
+        say("per thread (clock ticks, context switches, voluntary ones):")
+        for tid, (name, t1, s1, v1) in sorted(threads1.items()):
+            name0, t0, s0, v0 = threads0.get(tid, (name, 0, 0, 0))
+            say("  %-24s %4d  %6d  %6d" % ("%s (%d)%s" % (name, tid, " main" if tid == proc.pid else ""),
+                                           t1 - t0, s1 - s0, v1 - v0))
+        shortfalls = []
+        if cpu >= 0.2:
+            shortfalls.append("CPU %.2f %% of a core, target under 0.2 %%" % cpu)
+        if wakeups >= 10:
+            shortfalls.append("%.1f main-thread wake-ups a second, target under 10" % wakeups)
+        for text in shortfalls:
+            say("SHORTFALL: " + text)
+        code, _ = quit_app(proc, "SIGTERM", window)
+        say("quit: exit %s" % code)
+        return 0 if not shortfalls and code == 0 else 1
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("app")
-    p.add_argument("check", choices=["startup", "startstop", "memory", "fasthour", "hostile"])
+    p.add_argument("check", choices=["startup", "startstop", "memory", "fasthour", "hostile", "idle"])
     p.add_argument("--runs", type=int, default=5)
     p.add_argument("--cycles", type=int, default=100)
-    p.add_argument("--seconds", type=int, default=200)
+    p.add_argument("--seconds", type=int, default=None)
     a = p.parse_args()
     intern_window_manager_atoms()
     if a.check == "startup":
@@ -426,7 +504,9 @@ def main():
     if a.check == "memory":
         return check_memory(a.app)
     if a.check == "fasthour":
-        return check_fasthour(a.app, a.seconds)
+        return check_fasthour(a.app, a.seconds or 200)
+    if a.check == "idle":
+        return check_idle(a.app, a.seconds or 30)
     return check_hostile(a.app, a.runs if a.runs != 5 else 3, 15)
 
 

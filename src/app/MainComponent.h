@@ -14,6 +14,7 @@
 #include "spots/PotaSpots.h"
 #include "spots/SotaSpots.h"
 #include "spots/SpottedActivators.h"
+#include "ui/DelayedCall.h"
 #include "ui/KeyboardFocusGrabber.h"
 #include "ui/LedVector.h"
 #include "ui/ScrollingGraph.h"
@@ -200,6 +201,7 @@ private:
     juce::AudioDeviceManager audioDeviceManager;
     juce::SharedResourcePointer<juce::SoundPlayer> soundPlayer;
     KeyboardFocusGrabber focusGrabber { *this, 250 };
+    DelayedCall openSettingsLater;   // with no callsign yet, the settings open once the window shows
     juce::Component::SafePointer<BasicWindow> settingsWindow;
     juce::TooltipWindow tooltipWindow;
     TimestampedLogger logger;

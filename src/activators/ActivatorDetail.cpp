@@ -91,7 +91,8 @@ struct ActivatorDetail::Texts
     juce::String reference;           // with a spot: code and extra; without: "No spot data available"
     juce::String programName, locationUrl, locationName;
     bool showPosition = false;
-    juce::String position, lastSpotted, comment, lastHeard;
+    juce::String position, need, lastSpotted, comment, lastHeard;
+    bool needed = false;
     bool showLastCQ = false;
     juce::String lastCQ;
 };
@@ -195,6 +196,10 @@ std::optional<ActivatorDetail::Texts> ActivatorDetail::computeTexts (const std::
         texts.showPosition = texts.position.isNotEmpty();
         texts.lastSpotted = lastSpottedText (spot);
 
+        const auto verdict = hunterLog->assess (HunterLog::Query::fromSpot (spot), now);
+        texts.need = HunterLog::reasonText (verdict);
+        texts.needed = isNeeded (verdict.need);
+
         if (const auto comment = spot[SpotIds::comments].toString().trim(); comment.isNotEmpty())
             texts.comment = juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9c")) + comment
                           + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d"));
@@ -219,7 +224,13 @@ std::optional<ActivatorDetail::Texts> ActivatorDetail::computeTexts (const std::
         texts.lastHeard = "Last Heard: " + durationPhrase (minutesSince (record->lastHeard, now)) + " ago";
 
         if (! messages.empty())
+        {
             texts.lastHeard << periodText (messages.back());
+
+            // With several programs on the link, which of them heard it.
+            if (radioStatus->instances.getNumOnline() > 1 && messages.back().instance.isNotEmpty())
+                texts.lastHeard << " (" << messages.back().instance << ")";
+        }
     }
 
     // A CQ from before WSJT-X last cleared its windows is no longer there to be answered.
@@ -279,6 +290,15 @@ void ActivatorDetail::apply (const Texts& texts)
     showRow (locationNameRow, texts.hasSpot && texts.locationName.isNotEmpty());
     showRow (lastSpottedLabel, texts.hasSpot);
 
+    needLabel.setText (texts.need, juce::dontSendNotification);
+
+    if (texts.needed)
+        needLabel.setColour (juce::Label::textColourId, juce::Colour (neededColour));
+    else
+        needLabel.removeColour (juce::Label::textColourId);
+
+    showRow (needLabel, texts.hasSpot && texts.need.isNotEmpty());
+
     positionLabel.setText (texts.position, juce::dontSendNotification);
     showRow (positionLabel, texts.showPosition);
 
@@ -329,6 +349,7 @@ void ActivatorDetail::showMessages (const std::vector<DecodedMessage>& messages)
     };
 
     juce::String lastHeading;
+    const auto nameInstances = radioStatus->instances.getNumOnline() > 1;
 
     for (const auto& message : messages)
     {
@@ -341,7 +362,7 @@ void ActivatorDetail::showMessages (const std::vector<DecodedMessage>& messages)
         }
 
         const auto toMe = myCall.isNotEmpty() && message.receiver == myCall;
-        append (formatHistoryLine (message) + "\n", juce::Colour (toMe ? highlightColour : historyTextColour));
+        append (formatHistoryLine (message, nameInstances) + "\n", juce::Colour (toMe ? highlightColour : historyTextColour));
     }
 
     if (run.isNotEmpty())
@@ -458,7 +479,12 @@ void ActivatorDetail::resized()
 
     if (isShown (lastSpottedLabel))
     {
-        take (rowHeight);
+        // Why the spot is needed fills the gap before the last spot.
+        if (isShown (needLabel))
+            place (needLabel, rowHeight);
+        else
+            take (rowHeight);
+
         place (lastSpottedLabel, rowHeight);
     }
 

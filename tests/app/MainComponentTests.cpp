@@ -68,7 +68,8 @@ TEST (MainComponent, theFirstStatusShowsTheRadioAndLaterFrequencyChangesClearWsj
         const auto rebuilds = h.main->getNumCardRebuilds();
         ASSERT_TRUE (h.send (moved.datagram()));
         EXPECT_EQ (h.main->getNumCardRebuilds(), rebuilds);
-        EXPECT_TRUE (h.received().empty());
+        const auto late = h.received();
+        EXPECT_TRUE (late.empty()) << DatagramBuilder::toHex (late.front());
     }
 }
 
@@ -82,9 +83,8 @@ TEST (MainComponent, quittingClearsWsjtxHighlightingWithTheHighlightedCallsigns)
 
     h.main = nullptr;
     const auto sent = h.received();
-    EXPECT_TRUE (contains (sent, wsjtx::makeHighlightCallsign ("Skarvel", WSJTXInterface::clearAllCallsign,
-                                                               juce::Colour (0xffffa500u), juce::Colour (0xff000000u))));
-    EXPECT_TRUE (contains (sent, wsjtx::makeHighlightCallsign ("Skarvel", "Q1AAA/P", {}, {})));
+    ASSERT_EQ (sent.size(), 1u) << "one un-highlight per coloured call, and nothing else";
+    EXPECT_EQ (sent[0], wsjtx::makeHighlightCallsign ("Skarvel", "Q1AAA/P", {}, {}));
 }
 
 TEST (MainComponent, spottedActivatorsOnTheDialAreHighlightedAndTheDxCallInItsOwnStyle)
@@ -226,9 +226,11 @@ TEST (MainComponent, aLoggedContactMarksTheCardWorkedUntilTheUtcDayChanges)
     ASSERT_TRUE (h.send (Status {}.datagram()));
     EXPECT_FALSE (h.main->getCardStack().getCard (0)->getSortFacts().worked);
 
-    ASSERT_TRUE (h.send (capture ("05_QSOLogged.hex")));
-    juce::SharedResourcePointer<LoggedContacts> contacts;
-    EXPECT_TRUE (contacts->hasContact ("W9XYZ", "W9/IL-001"));
+    // The captured contact, dated today as a contact logged now would be.
+    ASSERT_TRUE (h.send (maintest::loggedOnTheDayOf (capture ("05_QSOLogged.hex"), h.now)));
+    juce::SharedResourcePointer<HunterLog> hunterLog;
+    const auto spot = h.main->getSotaSpots().getLatestSpot ("W9XYZ");
+    EXPECT_EQ (hunterLog->needFor (spot, h.now), Need::workedToday);
     EXPECT_TRUE (h.main->getCardStack().getCard (0)->getSortFacts().worked);
 
     // The logged ADIF is written through the save dialog, with the summit added.
@@ -243,7 +245,7 @@ TEST (MainComponent, aLoggedContactMarksTheCardWorkedUntilTheUtcDayChanges)
     h.now = dayStart + 86400000 + 1000;
     h.main->tick();
     h.settle();
-    EXPECT_FALSE (contacts->hasContact ("W9XYZ", "W9/IL-001"));
+    EXPECT_EQ (hunterLog->needFor (spot, h.now), Need::none);
     EXPECT_FALSE (h.main->getCardStack().getCard (0)->getSortFacts().worked);
     EXPECT_TRUE (h.main->getExportedReferences().isEmpty());
 }

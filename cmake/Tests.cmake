@@ -34,9 +34,15 @@ if(CMAKE_CROSSCOMPILING)
     return()
 endif()
 
+# Sanitizer builds run the same tests several times slower: the heaviest ones get more time there.
+set(SKARVEL_TEST_TIMEOUT 120)
+if(SKARVEL_SANITIZE)
+    set(SKARVEL_TEST_TIMEOUT 480)
+endif()
+
 gtest_discover_tests(skarvel_tests
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+    PROPERTIES TIMEOUT ${SKARVEL_TEST_TIMEOUT})
 
 # The WSJT-X and spot-service simulator in tools/ has Python tests of its own.
 find_program(SKARVEL_PYTHON3 python3)

@@ -71,14 +71,7 @@ MainComponent::MainComponent (const Options& options)
     setLookAndFeel (&*lookAndFeel);
 
     if (settings[SettingsIds::userCallsign].toString().isEmpty())
-    {
-        juce::Component::SafePointer<MainComponent> safeThis (this);
-        juce::Timer::callAfterDelay (openSettingsDelayMs, [safeThis]
-        {
-            if (safeThis != nullptr)
-                safeThis->openSettingsWindow();
-        });
-    }
+        openSettingsLater.start (openSettingsDelayMs, [this] { openSettingsWindow(); });
 
     linkSlot->set (&link);
     highlighter->setInterface (&link);

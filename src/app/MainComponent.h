@@ -15,6 +15,7 @@
 #include "spots/PotaSpots.h"
 #include "spots/SotaSpots.h"
 #include "spots/SpottedActivators.h"
+#include "ui/DelayedCall.h"
 #include "ui/KeyboardFocusGrabber.h"
 #include "ui/LedVector.h"
 #include "ui/ScrollingGraph.h"
@@ -214,6 +215,7 @@ private:
     juce::AudioDeviceManager audioDeviceManager;
     juce::SharedResourcePointer<SoundOutput> soundOutput;
     KeyboardFocusGrabber focusGrabber { *this, 250 };
+    DelayedCall openSettingsLater;   // with no callsign yet, the settings open once the window shows
     juce::Component::SafePointer<BasicWindow> settingsWindow;
     TooltipsOnHover tooltips { *this };
     TimestampedLogger logger;

@@ -11,8 +11,13 @@ namespace
     // Written only by the message thread while no handler is installed; read by the handler.
     int wakeFds[2] = { -1, -1 };
     struct sigaction previousInt, previousTerm;
+}
 
-    extern "C" void quitSignalHandler (int)
+// A C function, as the system calls it, but local to this file: static, since a C name in an anonymous
+// namespace still names one function across the whole program.
+extern "C"
+{
+    static void quitSignalHandler (int)
     {
         const auto savedErrno = errno;
         const char byte = 'q';

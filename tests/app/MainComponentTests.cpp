@@ -353,6 +353,8 @@ TEST (MainComponent, keysDoWhatTheKeyTableSays)
 
 TEST (MainComponent, aBurstOf500SpotsLeavesTheCardsOfTheSlowPathAfterOneRebuild)
 {
+    // Spots at most 14 minutes old: the slow path takes minutes in a sanitizer build, and the
+    // spots must not reach the 30-minute age limit of the wall clock meanwhile.
     const auto spotsOf = [] (juce::int64 now)
     {
         std::vector<spottest::PotaSpot> spots;
@@ -360,7 +362,7 @@ TEST (MainComponent, aBurstOf500SpotsLeavesTheCardsOfTheSlowPathAfterOneRebuild)
 
         for (int i = 0; i < 500; ++i)
             spots.push_back ({ 1000 + i, "Q" + juce::String (i % 10) + "P" + juce::String (i),
-                               now - (i % 29) * minute, bands[i % 5], i % 3 == 0 ? "FT4" : "FT8" });
+                               now - (i % 15) * minute, bands[i % 5], i % 3 == 0 ? "FT4" : "FT8" });
 
         return spots;
     };

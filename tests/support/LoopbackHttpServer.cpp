@@ -95,10 +95,12 @@ juce::String LoopbackHttpServer::getBaseUrl() const
     return "http://127.0.0.1:" + juce::String (getPort());
 }
 
-void LoopbackHttpServer::setAnswer (const juce::String& path, const Answer& answer)
+void LoopbackHttpServer::setAnswer (const juce::String& path, Answer answer)
 {
+    // Moved in, never copy-assigned: juce::MemoryBlock's copy assignment hands memcpy a null pointer when
+    // the block is empty (as rawBody mostly is), and UBSan stops the sanitizer build there.
     const juce::ScopedLock sl (lock);
-    answers[path] = answer;
+    answers.insert_or_assign (path, std::move (answer));
 }
 
 void LoopbackHttpServer::setAnswer (const juce::String& path, const juce::String& body, int status)
@@ -106,14 +108,14 @@ void LoopbackHttpServer::setAnswer (const juce::String& path, const juce::String
     Answer answer;
     answer.body = body;
     answer.status = status;
-    setAnswer (path, answer);
+    setAnswer (path, std::move (answer));
 }
 
 void LoopbackHttpServer::setHanging (const juce::String& path)
 {
     Answer answer;
     answer.hang = true;
-    setAnswer (path, answer);
+    setAnswer (path, std::move (answer));
 }
 
 int LoopbackHttpServer::getRequestCount (const juce::String& path) const

@@ -49,7 +49,7 @@ public:
 
     //==============================================================================
     /** Sets the answer for a path (the request target up to any '?'). */
-    void setAnswer (const juce::String& path, const Answer& answer);
+    void setAnswer (const juce::String& path, Answer answer);
 
     /** Sets a 200 answer with the given body. */
     void setAnswer (const juce::String& path, const juce::String& body, int status = 200);

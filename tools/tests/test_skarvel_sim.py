@@ -478,7 +478,7 @@ class ProcessTests(unittest.TestCase):
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.addCleanup(self.end, proc)
         decodes = 0
-        app.sock.settimeout(1.0)
+        app.sock.settimeout(10.0)    # ends at the Close; a gap this long means the simulator is gone
         try:
             while True:
                 m = sim.decode_datagram(app.sock.recvfrom(65536)[0])

@@ -90,6 +90,7 @@ namespace
 struct ActivatorDetail::Texts
 {
     bool hasSpot = false;
+    bool inPark = false;              // a POTA spot: the activator can be re-spotted
     juce::String reference;           // with a spot: code and extra; without: "No spot data available"
     juce::String programName, locationUrl, locationName;
     bool showPosition = false;
@@ -122,9 +123,21 @@ ActivatorDetail::ActivatorDetail (const juce::String& callsignToShow, const juce
     addAndMakeVisible (lastHeardLabel);
 
     replyButton.setButtonText ("REPLY CQ");
-    replyButton.setColour (juce::TextButton::buttonColourId, juce::Colour (highlightColour));
-    replyButton.setColour (juce::TextButton::textColourOffId, juce::Colours::black);
     replyButton.onClick = [this] { replyToLastCQ(); };
+
+    for (auto* button : { &replyButton, &respotButton })
+    {
+        button->setColour (juce::TextButton::buttonColourId, juce::Colour (highlightColour));
+        button->setColour (juce::TextButton::textColourOffId, juce::Colours::black);
+    }
+
+    respotButton.setButtonText ("RE-SPOT");
+    respotButton.setTooltip ("Spot this activator on POTA (P)");
+    respotButton.onClick = [this]
+    {
+        if (onRespot != nullptr)
+            onRespot();
+    };
 
     messageHistory.setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
     messageHistory.setColour (juce::TextEditor::textColourId, juce::Colour (historyTextColour));
@@ -187,6 +200,7 @@ std::optional<ActivatorDetail::Texts> ActivatorDetail::computeTexts (const std::
     if (spot.isValid())
     {
         texts.hasSpot = true;
+        texts.inPark = (int) spot[SpotIds::program] == SpotProgram::pota;
         const auto extra = spotExtraText (spot);
         texts.reference = spot[SpotIds::locationCode].toString() + (extra.isNotEmpty() ? " (" + extra + ")" : juce::String());
         texts.programName = programName ((int) spot[SpotIds::program]);
@@ -265,6 +279,7 @@ void ActivatorDetail::apply (const Texts& texts)
     referenceRow.resized();
     showRow (locationNameRow, texts.hasSpot);
     showRow (lastSpottedLabel, texts.hasSpot);
+    showRow (respotButton, texts.inPark);
 
     positionLabel.setText (texts.position, juce::dontSendNotification);
     showRow (positionLabel, texts.showPosition);
@@ -438,7 +453,12 @@ void ActivatorDetail::resized()
         place (locationNameRow, rowHeight);
         place (positionLabel, rowHeight);
         take (rowHeight);
-        place (lastSpottedLabel, rowHeight);
+        auto row = take (rowHeight);
+
+        if (isShown (respotButton))
+            respotButton.setBounds (row.removeFromRight (juce::jmin (width, replyButtonWidth)));
+
+        lastSpottedLabel.setBounds (row);
     }
     else if (isShown (positionLabel))
     {

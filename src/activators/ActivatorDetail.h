@@ -60,6 +60,10 @@ public:
     /** The reply action of the "REPLY CQ" button: sends the stored CQ to the WSJT-X that spoke last. */
     void replyToLastCQ();
 
+    /** The action of the "RE-SPOT" button, shown for an activator spotted in a park: the owner opens the
+        re-spot dialog for this panel's activator. */
+    std::function<void()> onRespot;
+
     //==============================================================================
     /** The rows, for the main component's tests and this panel's own. */
     LabelWithButtons& getHeader() noexcept              { return header; }
@@ -71,6 +75,7 @@ public:
     juce::Label& getLastHeardLabel() noexcept           { return lastHeardLabel; }
     juce::Label& getLastCQLabel() noexcept              { return lastCQLabel; }
     juce::TextButton& getReplyButton() noexcept         { return replyButton; }
+    juce::TextButton& getRespotButton() noexcept        { return respotButton; }
     juce::TextEditor& getMessageHistory() noexcept      { return messageHistory; }
 
     /** True when the component is one of the panel's rows right now. */
@@ -117,7 +122,7 @@ private:
 
     LabelWithButtons header { {}, {} }, referenceRow { {}, {} }, locationNameRow { {}, {} };
     juce::Label positionLabel, lastSpottedLabel, commentLabel, lastHeardLabel, lastCQLabel;
-    juce::TextButton replyButton;
+    juce::TextButton replyButton, respotButton;
     juce::TextEditor messageHistory;
 
     /** What the history editor shows: how many messages and the newest one's time and text. */

@@ -15,6 +15,7 @@ void LoggedContacts::addContact (int programCode, const juce::String& reference,
     contact.setProperty (SpotIds::activator, qso.dxCall, nullptr);
     contact.setProperty (SpotIds::frequency, static_cast<juce::int64> (qso.txFrequency), nullptr);
     contact.setProperty (SpotIds::mode, qso.mode, nullptr);
+    contact.setProperty (reportSent, qso.reportSent, nullptr);
     contacts.appendChild (contact, nullptr);
 
     const juce::ScopedLock sl (workedLock);

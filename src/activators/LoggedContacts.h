@@ -21,7 +21,7 @@ public:
     LoggedContacts() = default;
 
     /** Appends one "QSO" child: program name, reference, the contact's end time, DX call, TX
-        frequency and mode. No de-duplication. */
+        frequency, mode and the report sent ("reportSent"). No de-duplication. */
     void addContact (int programCode, const juce::String& reference, const WSJTXQSOLogged& qso);
 
     /** True when a contact with exactly this activator at exactly this reference was logged. Any thread. */
@@ -35,6 +35,7 @@ public:
 
     static inline const juce::Identifier qsosType { "QSOS" };
     static inline const juce::Identifier qsoType  { "QSO" };
+    static inline const juce::Identifier reportSent { "reportSent" };
 
 private:
     juce::ValueTree contacts { qsosType };

@@ -24,6 +24,11 @@ void applySettingsDefaults (juce::ValueTree& settings)
     setIfAbsent (settings, SettingsIds::includePotaSpots,         SettingsDefaults::includePotaSpots);
     setIfAbsent (settings, SettingsIds::maxSpotAge,               SettingsDefaults::maxSpotAge);
     setIfAbsent (settings, SettingsIds::muteIfWorked,             SettingsDefaults::muteIfWorked);
+    setIfAbsent (settings, SettingsIds::runningLogEnabled,        SettingsDefaults::runningLogEnabled);
+    setIfAbsent (settings, SettingsIds::forwardContacts,          SettingsDefaults::forwardContacts);
+    setIfAbsent (settings, SettingsIds::forwardAddress,           juce::String (SettingsDefaults::forwardAddress));
+    setIfAbsent (settings, SettingsIds::forwardPort,              SettingsDefaults::forwardPort);
+    setIfAbsent (settings, SettingsIds::forwardId,                juce::String (SettingsDefaults::forwardId));
 }
 
 juce::File getSettingsFile()

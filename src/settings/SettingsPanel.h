@@ -28,6 +28,8 @@ private:
     void addSpots();
     void addAudibleAlerts();
     void addAlertTypes();
+    void addLogging();
+    void addForwarding();
 
     juce::Value valueOf (const juce::Identifier& setting);
 

@@ -23,6 +23,11 @@ namespace
             { SettingsIds::includePotaSpots,         true },
             { SettingsIds::maxSpotAge,               30 },
             { SettingsIds::muteIfWorked,             true },
+            { SettingsIds::runningLogEnabled,        true },
+            { SettingsIds::forwardContacts,          false },
+            { SettingsIds::forwardAddress,           "127.0.0.1" },
+            { SettingsIds::forwardPort,              2333 },
+            { SettingsIds::forwardId,                "Skarvel" },
         };
         return cases;
     }

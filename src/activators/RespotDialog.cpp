@@ -155,9 +155,18 @@ void RespotDialog::visibilityChanged()
         commentEditor.grabKeyboardFocus();
 }
 
+juce::Rectangle<int> RespotDialog::getPanelBounds() const
+{
+    return getLocalBounds().withSizeKeepingCentre (juce::jmin (getWidth(), preferredWidth),
+                                                   juce::jmin (getHeight(), preferredHeight));
+}
+
 void RespotDialog::paint (juce::Graphics& g)
 {
-    const auto bounds = getLocalBounds().toFloat();
+    // The window behind is dimmed: the dialog takes every click until it is answered.
+    g.fillAll (juce::Colours::black.withAlpha (0.55f));
+
+    const auto bounds = getPanelBounds().toFloat();
     g.setColour (panelColour);
     g.fillRoundedRectangle (bounds, 10.0f);
     g.setColour (highlightColour);
@@ -166,7 +175,7 @@ void RespotDialog::paint (juce::Graphics& g)
 
 void RespotDialog::resized()
 {
-    auto area = getLocalBounds().reduced (margin);
+    auto area = getPanelBounds().reduced (margin);
 
     titleLabel.setBounds (area.removeFromTop (40));
     area.removeFromTop (4);

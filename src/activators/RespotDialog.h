@@ -13,7 +13,8 @@
     itself: a press hands the request, with the comment as edited, to onSpot, once; the owner then
     reports back with showPosting() and showOutcome().
 
-    Shown by the main component over its window and owned by it; message thread only.
+    Laid over the whole main window by the main component, which owns it; the panel sits in the middle
+    and the window around it is dimmed. Message thread only.
 */
 class RespotDialog final : public juce::Component
 {
@@ -50,8 +51,11 @@ public:
     juce::TextButton& getSpotButton() noexcept          { return spotButton; }
     juce::TextButton& getCancelButton() noexcept        { return cancelButton; }
 
-    /** The size the dialog asks for. */
+    /** The size of the dialog's panel, centred in its bounds (the rest of which it dims). */
     static constexpr int preferredWidth = 420, preferredHeight = 330;
+
+    /** Where the panel lies: centred, at most the preferred size. */
+    juce::Rectangle<int> getPanelBounds() const;
 
     //==============================================================================
     void paint (juce::Graphics&) override;

@@ -249,8 +249,7 @@ void MainComponent::resized()
 
     if (respotDialog != nullptr)
     {
-        respotDialog->setBounds (getLocalBounds().withSizeKeepingCentre (juce::jmin (getWidth() - 20, RespotDialog::preferredWidth),
-                                                                         juce::jmin (getHeight() - 20, RespotDialog::preferredHeight)));
+        respotDialog->setBounds (getLocalBounds());
         respotDialog->toFront (true);
     }
 }

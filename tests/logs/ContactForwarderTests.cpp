@@ -1,7 +1,11 @@
 #include "logs/AdifTestSupport.h"
 #include "logs/ContactForwarder.h"
 #include "support/CapturingLogger.h"
+#include "support/PrivateNetwork.h"
 #include "wsjtx/LoopbackPeer.h"
+#include "wsjtx/RecordingListener.h"
+
+#include <thread>
 
 // The forwarder sends to a real UDP socket on 127.0.0.1 standing in for the operator's logger.
 
@@ -72,4 +76,53 @@ TEST (ContactForwarder, anUnusableAddressOrPortSendsNothingAndSaysSoOnce)
 
     EXPECT_EQ (forwarder.getNumSent(), 0);
     EXPECT_TRUE (logger.receivesNothing());
+}
+
+// Multicast only inside a network namespace of the test's own.
+TEST (ContactForwarder, aMulticastGroupReachesEveryLoggerThatJoinedIt)
+{
+    juce::String whyNot;
+    bool sent = false;
+    std::vector<RecordingListener::Call> heardByFirst, heardBySecond;
+
+    std::thread inNamespace ([&]
+    {
+        whyNot = privatenetwork::enterPrivateMulticastNamespace();
+
+        if (whyNot.isNotEmpty())
+            return;
+
+        // Two loggers on the group, each a WSJT-X server of its own on the same port.
+        WSJTXInterface first, second;
+        RecordingListener firstListener, secondListener;
+        first.addListener (&firstListener);
+        second.addListener (&secondListener);
+
+        if (! first.connect (0, "224.0.0.1") || ! second.connect (first.getBoundPort(), "224.0.0.1"))
+        {
+            whyNot = "could not join the group";
+            return;
+        }
+
+        ContactForwarder forwarder;
+        sent = forwarder.send ("224.0.0.1", first.getBoundPort(), "Skarvel", potaContact);
+        firstListener.waitForCalls (1, 2000);
+        secondListener.waitForCalls (1, 2000);
+        heardByFirst = firstListener.getCalls();
+        heardBySecond = secondListener.getCalls();
+    });
+
+    inNamespace.join();
+
+    if (whyNot.isNotEmpty())
+        GTEST_SKIP() << "multicast not tested: " << whyNot;
+
+    EXPECT_TRUE (sent);
+
+    for (const auto* heard : { &heardByFirst, &heardBySecond })
+    {
+        ASSERT_EQ (heard->size(), 1u);
+        EXPECT_EQ (heard->front().slot, "loggedADIF");
+        EXPECT_EQ (heard->front().id, "Skarvel");
+    }
 }

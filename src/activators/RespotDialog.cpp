@@ -50,8 +50,9 @@ RespotDialog::RespotDialog (const RespotRequest& requestToShow)
     commentLabel.setColour (juce::Label::textColourId, dimTextColour);
     addAndMakeVisible (commentLabel);
 
-    commentEditor.setText (request.comments, false);
+    // The font first: it applies to text inserted after it.
     commentEditor.setFont (laf->messageFont.withHeight (20.0f));
+    commentEditor.setText (request.comments, false);
     commentEditor.setInputRestrictions (100);
     commentEditor.setSelectAllWhenFocused (false);
     commentEditor.onReturnKey = [this] { spot(); };

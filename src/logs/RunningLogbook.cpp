@@ -31,7 +31,8 @@ namespace
                                                                           .getIntValue());
     }
 
-    /** The end of the file as text: its last 64 kB, or all of it when no marker lies in them. */
+    /** The end of the file as text: its last 64 kB at most, so that a long logbook costs no more than
+        a short one (and a large file that is no logbook at all is never read whole). */
     juce::String readTail (const juce::File& file)
     {
         juce::FileInputStream in (file);
@@ -39,19 +40,7 @@ namespace
         if (! in.openedOk())
             return {};
 
-        const auto size = in.getTotalLength();
-
-        if (size > tailBytes)
-        {
-            in.setPosition (size - tailBytes);
-            const auto tail = in.readEntireStreamAsString();
-
-            if (tail.containsIgnoreCase ("<eor>") || tail.containsIgnoreCase ("<eoh>"))
-                return tail;
-
-            in.setPosition (0);
-        }
-
+        in.setPosition (juce::jmax ((juce::int64) 0, in.getTotalLength() - tailBytes));
         return in.readEntireStreamAsString();
     }
 

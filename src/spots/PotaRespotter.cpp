@@ -101,7 +101,10 @@ juce::String PotaRespotter::post (const RespotRequest& request, juce::int64 nowM
     if (request.activator.isEmpty() || request.reference.isEmpty())
         return "No activator or park to spot";
 
-    if (isThreadRunning())
+    if (request.frequencyHz <= 0)
+        return "No frequency to spot " + request.activator + " on";
+
+    if (posting)
         return "A spot is being posted";
 
     if (const auto last = lastPostTimes.find (request.activator); last != lastPostTimes.end())
@@ -113,9 +116,13 @@ juce::String PotaRespotter::post (const RespotRequest& request, juce::int64 nowM
                  + juce::String ((waitMs + 999) / 1000) + " s";
     }
 
+    // The previous post's worker has handed its outcome on already: it ends at once, if it has not.
+    waitForThreadToExit (stopTimeoutMs);
+
     lastPostTimes[request.activator] = nowMs;
     pending = request;
     pendingDone = std::move (done);
+    posting = true;
     startThread (juce::Thread::Priority::low);
     return {};
 }
@@ -138,7 +145,12 @@ void PotaRespotter::run()
 
     juce::MessageManager::callAsync ([weakThis, outcome, done = pendingDone]
     {
-        if (weakThis != nullptr && done != nullptr)
+        if (weakThis == nullptr)
+            return;
+
+        weakThis->posting = false;
+
+        if (done != nullptr)
             done (outcome);
     });
 }

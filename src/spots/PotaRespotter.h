@@ -54,14 +54,14 @@ public:
     };
 
     /** Starts posting the spot, unless a rule forbids it: then nothing is sent and the reason is
-        returned ("Set your callsign in the settings to spot", a post already running, or the activator
-        spotted from here less than a minute ago). Returns the empty text when the post has started;
+        returned ("Set your callsign in the settings to spot", no park or frequency, a post already on
+        its way, or the activator spotted from here less than a minute ago). Returns the empty text when the post has started;
         done then gets the outcome on the message thread (not after this object has gone), and it has
         been logged in one line. nowMs counts for the one-post-per-minute rule. */
     juce::String post (const RespotRequest& request, juce::int64 nowMs, std::function<void (const Outcome&)> done);
 
-    /** True while a post is on its way. */
-    bool isPosting() const   { return isThreadRunning(); }
+    /** True from the start of a post until its outcome has been handed on. */
+    bool isPosting() const noexcept   { return posting; }
 
     /** The least time between two posts for one activator. */
     static constexpr juce::int64 minimumIntervalMs = 60000;
@@ -77,6 +77,7 @@ private:
     RespotRequest pending;
     std::function<void (const Outcome&)> pendingDone;
     std::map<juce::String, juce::int64> lastPostTimes;
+    bool posting = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PotaRespotter)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PotaRespotter)

@@ -162,6 +162,10 @@ TEST (PotaRespotter, oneActivatorIsPostedAtMostOnceAMinuteAndNeverWithoutTheOper
     auto noCallsign = k1abc();
     noCallsign.spotter = "";
     EXPECT_EQ (postAndWait (respotter, noCallsign, now).refusal, "Set your callsign in the settings to spot");
+
+    auto noFrequency = k1abc();
+    noFrequency.frequencyHz = 0;
+    EXPECT_EQ (postAndWait (respotter, noFrequency, now).refusal, "No frequency to spot K1ABC on");
     EXPECT_TRUE (service.getRequests().empty());
 
     auto other = k1abc();

@@ -13,6 +13,7 @@ namespace
         qso.dxCall = dxCall;
         qso.txFrequency = 14'075'500;
         qso.mode = "FT8";
+        qso.reportSent = "-07";
         return qso;
     }
 }
@@ -30,11 +31,12 @@ TEST (LoggedContacts, addContactBuildsOneQsoChildInTheDocumentedOrder)
 
     const auto first = tree.getChild (0);
     EXPECT_EQ (first.getType().toString(), "QSO");
-    ASSERT_EQ (first.getNumProperties(), 6);
+    ASSERT_EQ (first.getNumProperties(), 7);
 
     const juce::Identifier order[] = { SpotIds::program, SpotIds::locationCode, SpotIds::time,
-                                       SpotIds::activator, SpotIds::frequency, SpotIds::mode };
-    for (int i = 0; i < 6; ++i)
+                                       SpotIds::activator, SpotIds::frequency, SpotIds::mode,
+                                       LoggedContacts::reportSent };
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ (first.getPropertyName (i), order[i]) << i;
 
     EXPECT_EQ (first[SpotIds::program].toString(), "SOTA");
@@ -43,6 +45,7 @@ TEST (LoggedContacts, addContactBuildsOneQsoChildInTheDocumentedOrder)
     EXPECT_EQ (first[SpotIds::activator].toString(), "Q1AAA/P");
     EXPECT_EQ (static_cast<juce::int64> (first[SpotIds::frequency]), 14'075'500);
     EXPECT_EQ (first[SpotIds::mode].toString(), "FT8");
+    EXPECT_EQ (first[LoggedContacts::reportSent].toString(), "-07");
 
     EXPECT_EQ (tree.getChild (1)[SpotIds::program].toString(), "POTA");
     EXPECT_EQ (tree.getChild (2)[SpotIds::program].toString(), "");

@@ -485,6 +485,14 @@ TEST (MainComponent, aContactLoggedInWsjtxLandsInTheRunningLogAndReachesTheLogge
     EXPECT_EQ (readAdif (logFile.loadFileAsString()).getNumChildren(), 3);
     EXPECT_EQ (fieldsOf (loggedRecord (logger.receive(), id)), "call=Q7ZZZ|mode=FT8|band=20m");
     EXPECT_TRUE (logger.receivesNothing());
+
+    // A re-spot of the activator just worked offers the report sent in that contact.
+    Status selected;
+    selected.dxCall = "W9XYZ";
+    ASSERT_TRUE (h.send (selected.datagram()));
+    ASSERT_TRUE (h.main->keyPressed (juce::KeyPress ('p')));
+    ASSERT_NE (h.main->getRespotDialog(), nullptr);
+    EXPECT_EQ (h.main->getRespotDialog()->getCommentEditor().getText(), "tnx -10");
 }
 
 TEST (MainComponent, theLoggingSettingsTurnTheRunningLogAndForwardingOnOffAndElsewhere)

@@ -17,7 +17,8 @@
 //==============================================================================
 /** Everything known about the activator selected in WSJT-X: callsign with copy, QRZ and map buttons,
     reference and summit or park name, distance and direction, last spot and comment, last heard and
-    its transmit period, last CQ with the "REPLY CQ" button, and the messages it sent.
+    its transmit period, last CQ with the "REPLY CQ" button, the "RE-SPOT" button of an activator spotted
+    in a park, and the messages it sent.
 
     Created by the main component for WSJT-X's DX call and replaced when that call changes. Message
     thread only. It keeps itself current every 30 s and, gathered into one update a moment later, on

@@ -744,7 +744,6 @@ void MainComponent::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueT
 //==============================================================================
 void MainComponent::exportAdif (const juce::String& adifText)
 {
-    // A contact with a station nobody spotted has no reference to add: say so, since no file follows.
     auto forwarded = false;
     const auto failure = exportLoggedAdif (adifText, sotaSpots, potaSpots, logSaveLocation, exportedReferences,
                                            currentTime(), [this, &forwarded] (const juce::ValueTree& document)
@@ -754,6 +753,7 @@ void MainComponent::exportAdif (const juce::String& adifText)
                                                forwarded = true;
                                            });
 
+    // A contact with a station nobody spotted has no reference to add: say so, since no file follows.
     if (failure == juce::String (noSpotForCallsignText))
         juce::Logger::writeToLog (noSpotForCallsignText);
 
@@ -817,13 +817,15 @@ void MainComponent::postRespot (const RespotRequest& request)
         if (safeThis == nullptr)
             return;
 
-        if (dialog != nullptr && dialog == safeThis->respotDialog.get() && ! outcome.accepted)
+        const auto dialogOpen = dialog != nullptr && dialog == safeThis->respotDialog.get();
+
+        if (dialogOpen && ! outcome.accepted)
         {
             dialog->showOutcome (outcome.text);
             return;
         }
 
-        if (dialog != nullptr && dialog == safeThis->respotDialog.get())
+        if (dialogOpen)
             safeThis->closeRespotDialog();
 
         safeThis->radioField.setText (outcome.text, false);

@@ -102,7 +102,7 @@ void ActivatorCard::show (const ActivatorRecord& record)
     facts.heard = record.heardRecently (now);
     facts.worked = loggedContacts->hasContact (callsign, reference);
 
-    titleLabel.setText (callsign + " @ " + reference, juce::dontSendNotification);
+    titleLabel.setText (joinNonEmpty ({ callsign, reference }, " @ "), juce::dontSendNotification);
 
     qrtLabel.setText (facts.qrt ? "QRT" : "", juce::dontSendNotification);
     qrtLabel.setVisible (facts.qrt);

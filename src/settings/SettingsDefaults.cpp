@@ -1,6 +1,7 @@
 #include "settings/SettingsDefaults.h"
 
 #include "settings/SettingsIds.h"
+#include "wsjtx/Callsigns.h"
 
 namespace
 {
@@ -29,6 +30,16 @@ void applySettingsDefaults (juce::ValueTree& settings)
     setIfAbsent (settings, SettingsIds::forwardAddress,           juce::String (SettingsDefaults::forwardAddress));
     setIfAbsent (settings, SettingsIds::forwardPort,              SettingsDefaults::forwardPort);
     setIfAbsent (settings, SettingsIds::forwardId,                juce::String (SettingsDefaults::forwardId));
+
+    // A callsign typed into the file by hand ("k9spk ") is kept as the settings panel stores one, so
+    // that it matches the callsigns WSJT-X decodes.
+    if (settings.hasProperty (SettingsIds::userCallsign))
+    {
+        const auto callsign = settings[SettingsIds::userCallsign].toString();
+
+        if (normalisedCallsign (callsign) != callsign)
+            settings.setProperty (SettingsIds::userCallsign, normalisedCallsign (callsign), nullptr);
+    }
 }
 
 juce::File getSettingsFile()

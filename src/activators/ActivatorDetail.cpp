@@ -474,18 +474,19 @@ void ActivatorDetail::resized()
     if (isShown (lastSpottedLabel))
     {
         take (rowHeight);
-        auto row = take (rowHeight);
-
-        if (isShown (respotButton))
-            respotButton.setBounds (row.removeFromRight (juce::jmin (width, replyButtonWidth)));
-
-        lastSpottedLabel.setBounds (row);
+        place (lastSpottedLabel, rowHeight);
     }
 
     placeIfShown (commentLabel);
 
     take (rowHeight);
-    place (lastHeardLabel, rowHeight);
+    auto heardRow = take (rowHeight);
+
+    // Re-spotting is what a hunter does once the activator was heard (and worked): beside that row.
+    if (isShown (respotButton))
+        respotButton.setBounds (heardRow.removeFromRight (juce::jmin (width, replyButtonWidth)));
+
+    lastHeardLabel.setBounds (heardRow);
 
     if (isShown (lastCQLabel) && isShown (replyButton))
     {

@@ -68,7 +68,7 @@ namespace
         juce::SharedResourcePointer<SkarvelLAF> laf;
         juce::SharedResourcePointer<ActivatorRoster> roster;
         juce::SharedResourcePointer<RadioStatus> radio;
-        juce::SharedResourcePointer<LoggedContacts> contacts;
+        juce::SharedResourcePointer<HunterLog> hunterLog;
         juce::SharedResourcePointer<WSJTXLinkSlot> linkSlot;
         juce::ValueTree settings { SettingsIds::SKARVEL_SETTINGS };
         juce::Component top;
@@ -80,7 +80,7 @@ namespace
         Fixture f;
 
         for (auto _ : state)
-            f.stack.rebuild (f.roster->copyRecords(), filter);
+            f.stack.rebuild (f.roster->copyRecords(), filter, juce::Time::currentTimeMillis());
 
         state.counters["cards"] = f.stack.getNumCards();
     }

@@ -2,7 +2,7 @@
 
 #include "activators/ActivatorRecord.h"
 #include "activators/ActivatorRoster.h"
-#include "activators/LoggedContacts.h"
+#include "logs/HunterLog.h"
 #include "ui/CharIconLabel.h"
 #include "wsjtx/RadioStatus.h"
 #include "wsjtx/WSJTXLinkSlot.h"
@@ -11,7 +11,8 @@
 
 //==============================================================================
 /** One spotted activator in the card stack: "callsign @ reference", band, mode and age of the spot,
-    and marks for worked, heard recently and QRT.
+    a badge when the operator needs the spot ("NEW", "NEW BAND", "NEW MODE"), and marks for worked
+    today, heard recently and QRT.
 
     Owned by the ActivatorCardStack, which creates all cards anew at every rebuild; message thread only.
     The card keeps only its callsign and copies its record out of the roster (under the roster's lock)
@@ -24,9 +25,10 @@ class ActivatorCard final : public juce::Button,
                             private juce::ActionListener
 {
 public:
-    /** A card for the record (a copy taken from the roster); it is shown as selected when WSJT-X's
-        current DX call is exactly its callsign. */
-    explicit ActivatorCard (const ActivatorRecord& record);
+    /** A card for the record (a copy taken from the roster) as it stands at now (ms since 1970 UTC); it is
+        shown as selected when WSJT-X's current DX call is exactly its callsign. Its own refreshes later
+        read the system clock. */
+    ActivatorCard (const ActivatorRecord& record, juce::int64 now);
     ~ActivatorCard() override;
 
     //==============================================================================
@@ -38,8 +40,9 @@ public:
         juce::String spotMode;
         int program = 0;
         bool qrt = false;
-        bool worked = false;
+        bool worked = false;        /**< the hunter's log says: worked today */
         bool heard = false;
+        Need need = Need::none;     /**< what the hunter's log makes of the spot */
     };
 
     const juce::String& getCallsign() const noexcept   { return callsign; }
@@ -54,6 +57,9 @@ public:
     const juce::Label& getQrtLabel() const noexcept     { return qrtLabel; }
     const juce::Component& getHeardIcon() const noexcept  { return heardIcon; }
     const juce::Component& getWorkedIcon() const noexcept { return workedIcon; }
+    const juce::Component& getNeedBadge() const noexcept;
+    /** The badge's text ("NEW", "NEW BAND", "NEW MODE"); empty while the badge is hidden. */
+    juce::String getNeedBadgeText() const;
 
     static constexpr int refreshIntervalMs = 30000;
     static constexpr int iconSize = 14;
@@ -65,19 +71,21 @@ public:
     void clicked() override;
 
 private:
-    void show (const ActivatorRecord& record);
+    void show (const ActivatorRecord& record, juce::int64 now);
     void timerCallback() override;
     void actionListenerCallback (const juce::String& message) override;
 
     const juce::String callsign;
     juce::SharedResourcePointer<WSJTXLinkSlot> linkSlot;
     juce::SharedResourcePointer<RadioStatus> radioStatus;
-    juce::SharedResourcePointer<LoggedContacts> loggedContacts;
+    juce::SharedResourcePointer<HunterLog> hunterLog;
     juce::SharedResourcePointer<ActivatorRoster> roster;
 
     juce::Label titleLabel, detailLabel, qrtLabel;
     CharIconLabel workedIcon;
     juce::DrawablePath heardIcon;
+    class NeedBadge;
+    std::unique_ptr<NeedBadge> needBadge;
     SortFacts facts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActivatorCard)

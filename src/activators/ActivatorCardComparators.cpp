@@ -64,20 +64,36 @@ int QrtComparator::compareElements (const ActivatorCard* first, const ActivatorC
     return trueFirst (! first->getSortFacts().qrt, ! second->getSortFacts().qrt);
 }
 
+int NeededFirstComparator::compareElements (const ActivatorCard* first, const ActivatorCard* second) const
+{
+    // An activator that went QRT cannot be worked, needed or not.
+    const auto rank = [] (const ActivatorCard::SortFacts& facts)
+    {
+        return isNeeded (facts.need) && ! facts.qrt ? static_cast<int> (facts.need) : 100;
+    };
+
+    return smallerFirst (rank (first->getSortFacts()), rank (second->getSortFacts()));
+}
+
 int ProgramComparator::compareElements (const ActivatorCard* first, const ActivatorCard* second) const
 {
     return smallerFirst (first->getSortFacts().program, second->getSortFacts().program);
 }
 
 //==============================================================================
-ActivatorCardOrder::ActivatorCardOrder (const WSJTXStatus& radio)
-    : mode (radio.mode),
+ActivatorCardOrder::ActivatorCardOrder (const WSJTXStatus& radio, bool neededFirstToUse)
+    : neededFirst (neededFirstToUse),
+      mode (radio.mode),
       band ((juce::int64) radio.dialFrequency)
 {
 }
 
 int ActivatorCardOrder::compareElements (const ActivatorCard* first, const ActivatorCard* second) const
 {
+    if (neededFirst)
+        if (const auto result = needed.compareElements (first, second))
+            return result;
+
     for (auto* key : keys)
         if (const auto result = key->compareElements (first, second))
             return result;

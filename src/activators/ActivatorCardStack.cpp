@@ -1,6 +1,7 @@
 #include "activators/ActivatorCardStack.h"
 
 #include "activators/ActivatorCardComparators.h"
+#include "settings/SettingsDefaults.h"
 #include "settings/SettingsIds.h"
 #include "wsjtx/WSJTXInterface.h"
 
@@ -17,20 +18,21 @@ ActivatorCardStack::~ActivatorCardStack()
 }
 
 //==============================================================================
-void ActivatorCardStack::rebuild (const std::vector<ActivatorRecord>& records, const CardFilter& filter)
+void ActivatorCardStack::rebuild (const std::vector<ActivatorRecord>& records, const CardFilter& filter, juce::int64 now)
 {
     removeAllChildren();
     cards.clear();
 
     const auto hideQRT = static_cast<bool> (settings[SettingsIds::hideQRT]);
     const auto maxAge = static_cast<int> (settings.getProperty (SettingsIds::maxSpotAge, defaultMaxSpotAge));
-    const auto now = juce::Time::currentTimeMillis();
 
     for (const auto& record : records)
-        if (filter.accepts (record, hideQRT, maxAge, now))
-            cards.add (new ActivatorCard (record));
+        if (filter.accepts (record, hideQRT, maxAge, now)
+             && filter.acceptsNeed (filter.onlyNeeded ? hunterLog->needFor (record.spot, now) : Need::none))
+            cards.add (new ActivatorCard (record, now));
 
-    const ActivatorCardOrder order (radioStatus->getLastStatus());
+    const ActivatorCardOrder order (radioStatus->getLastStatus(),
+                                    static_cast<bool> (settings.getProperty (SettingsIds::neededFirst, SettingsDefaults::neededFirst)));
     std::stable_sort (cards.begin(), cards.end(), std::cref (order));
 
     for (auto* card : cards)

@@ -16,14 +16,15 @@
 class ActivatorCardStack final : public juce::Component
 {
 public:
-    /** settings: the settings tree, read at each rebuild ("hideQRT", "maxSpotAge"). */
+    /** settings: the settings tree, read at each rebuild ("hideQRT", "maxSpotAge", "neededFirst"). */
     explicit ActivatorCardStack (const juce::ValueTree& settings);
     ~ActivatorCardStack() override;
 
     /** Replaces every card: one for each record that passes the filter, in card order. The records are
         a copy taken under the roster's lock (ActivatorRoster::copyRecords()), so that no lock of the
-        model is held while the cards are made. The stack's height becomes cards x cardHeight. */
-    void rebuild (const std::vector<ActivatorRecord>& records, const CardFilter& filter);
+        model is held while the cards are made. now: the time the spot ages and the hunter's day are
+        taken at (ms since 1970 UTC). The stack's height becomes cards x cardHeight. */
+    void rebuild (const std::vector<ActivatorRecord>& records, const CardFilter& filter, juce::int64 now);
 
     /** The index of the selected card (the one for WSJT-X's DX call), or -1 when none is. */
     int getSelectedIndex() const;
@@ -53,6 +54,7 @@ private:
     juce::SharedResourcePointer<WSJTXLinkSlot> linkSlot;
     juce::SharedResourcePointer<RadioStatus> radioStatus;
     juce::SharedResourcePointer<ActivatorRoster> roster;
+    juce::SharedResourcePointer<HunterLog> hunterLog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActivatorCardStack)
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activators/ActivatorRoster.h"
+#include "logs/HunterLog.h"
 #include "radio/WebLinks.h"
 #include "ui/LabelWithButtons.h"
 #include "ui/SkarvelLAF.h"
@@ -16,9 +17,9 @@
 
 //==============================================================================
 /** Everything known about the activator selected in WSJT-X: callsign with copy, QRZ and map buttons,
-    reference and summit or park name, distance and direction, last spot and comment, last heard and
-    its transmit period, last CQ with the "REPLY CQ" button, the "RE-SPOT" button of an activator spotted
-    in a park, and the messages it sent.
+    reference and summit or park name, distance and direction, why the hunter needs the spot (or that
+    it was worked today), last spot and comment, last heard and its transmit period, the "RE-SPOT" button
+    of an activator spotted in a park, last CQ with the "REPLY CQ" button, and the messages it sent.
 
     Created by the main component for WSJT-X's DX call and replaced when that call changes. Message
     thread only. It keeps itself current every 30 s and, gathered into one update a moment later, on
@@ -71,6 +72,7 @@ public:
     LabelWithButtons& getReferenceRow() noexcept        { return referenceRow; }
     LabelWithButtons& getLocationNameRow() noexcept     { return locationNameRow; }
     juce::Label& getPositionLabel() noexcept            { return positionLabel; }
+    juce::Label& getNeedLabel() noexcept                { return needLabel; }
     juce::Label& getLastSpottedLabel() noexcept         { return lastSpottedLabel; }
     juce::Label& getCommentLabel() noexcept             { return commentLabel; }
     juce::Label& getLastHeardLabel() noexcept           { return lastHeardLabel; }
@@ -92,6 +94,8 @@ public:
 
     static constexpr juce::uint32 historyTextColour = 0xff90ee90;
     static constexpr juce::uint32 highlightColour = 0xffffa500;
+    /** The colour of the row saying why a needed spot is needed. */
+    static constexpr juce::uint32 neededColour = 0xff32cd32;
 
 private:
     //==============================================================================
@@ -120,9 +124,10 @@ private:
     juce::SharedResourcePointer<RadioStatus> radioStatus;
     juce::SharedResourcePointer<DataMessageHistory> history;
     juce::SharedResourcePointer<ActivatorRoster> roster;
+    juce::SharedResourcePointer<HunterLog> hunterLog;
 
     LabelWithButtons header { {}, {} }, referenceRow { {}, {} }, locationNameRow { {}, {} };
-    juce::Label positionLabel, lastSpottedLabel, commentLabel, lastHeardLabel, lastCQLabel;
+    juce::Label positionLabel, needLabel, lastSpottedLabel, commentLabel, lastHeardLabel, lastCQLabel;
     juce::TextButton replyButton, respotButton;
     juce::TextEditor messageHistory;
 

@@ -31,19 +31,13 @@ namespace
         return nowMs / msPerDay;
     }
 
-    /** The operator's report of an activator's signal: the one sent in the latest contact logged with it,
-        else the SNR of its latest decoded line ("-12", "+05"); empty when neither is known. */
-    juce::String operatorReport (const juce::ValueTree& loggedContacts, const std::vector<DecodedMessage>& messages,
-                                 const juce::String& callsign)
+    /** The operator's report of an activator's signal: the one sent in the latest contact logged with it
+        today, else the SNR of its latest decoded line ("-12", "+05"); empty when neither is known. */
+    juce::String operatorReport (const std::map<juce::String, juce::String>& reportsSent,
+                                 const std::vector<DecodedMessage>& messages, const juce::String& callsign)
     {
-        for (int i = loggedContacts.getNumChildren(); --i >= 0;)
-        {
-            const auto contact = loggedContacts.getChild (i);
-
-            if (contact[SpotIds::activator].toString() == callsign
-                 && contact[LoggedContacts::reportSent].toString().isNotEmpty())
-                return contact[LoggedContacts::reportSent].toString();
-        }
+        if (const auto sent = reportsSent.find (callsign); sent != reportsSent.end() && sent->second.isNotEmpty())
+            return sent->second;
 
         if (messages.empty() || messages.back().snr <= -999)
             return {};
@@ -77,7 +71,7 @@ MainComponent::MainComponent (const Options& options)
       contactFileFolder (options.logSaveFolder),
       respotter (options.potaServiceUrl),
       logger ("Skarvel", options.logFolder),
-      alertPlayer (settingsKeeper.tree, *roster, *loggedContacts, *radioStatus, options.clock),
+      alertPlayer (settingsKeeper.tree, *roster, *hunterLog, *radioStatus, options.clock),
       clock (options.clock ? options.clock : [] { return juce::Time::currentTimeMillis(); }),
       openLink (options.openLink ? options.openLink : [] (const juce::String& url) { openWebLink (url); }),
       openFile (options.openFile ? options.openFile : [] (const juce::File& file) { file.startAsProcess(); }),
@@ -169,6 +163,7 @@ MainComponent::MainComponent (const Options& options)
     audioDeviceManager.addAudioCallback (&*soundPlayer);
 
     settings.addListener (this);
+    myLogs.setFiles (HunterLogFiles::pathsFromSetting (settings[SettingsIds::myLogs].toString()));
     registerSpotSources();
     link.addListener (this);
     link.connect ((int) settings[SettingsIds::udpPort], settings[SettingsIds::udpAddress].toString());
@@ -270,8 +265,8 @@ void MainComponent::timerCallback()
         // Worked marks belong to the UTC day.
         currentDay = day;
         exportedReferences.clear();
-        loggedContacts->clear();
-        applyCardFilter();
+        reportsSent.clear();
+        showHunterLogChange();
     }
 
     const auto status = radioStatus->getLastStatus();
@@ -395,6 +390,8 @@ void MainComponent::qsoLoggedReceived (const WSJTXQSOLogged& qso, const juce::St
 
 void MainComponent::recordLoggedContact (const WSJTXQSOLogged& qso)
 {
+    reportsSent[qso.dxCall] = qso.reportSent.trim();
+
     auto spot = sotaSpots.getLatestSpot (qso.dxCall);
 
     if (! spot.isValid())
@@ -403,8 +400,17 @@ void MainComponent::recordLoggedContact (const WSJTXQSOLogged& qso)
     if (! spot.isValid())
         return;
 
-    loggedContacts->addContact ((int) spot[SpotIds::program], spot[SpotIds::locationCode].toString(), qso);
+    hunterLog->addContact (qso.dxCall, qso.dateTimeOff, (juce::int64) qso.txFrequency, qso.mode,
+                           (int) spot[SpotIds::program], spot[SpotIds::locationCode].toString());
+    showHunterLogChange();
+}
+
+void MainComponent::showHunterLogChange()
+{
     applyCardFilter();
+
+    if (detailPanel != nullptr)
+        detailPanel->refresh();
 }
 
 void MainComponent::loggedADIFReceived (const WSJTXLoggedADIF& logged, const juce::String&, int)
@@ -466,7 +472,9 @@ void MainComponent::rebuildCards()
     for (auto* source : getActiveSpotSources())
         filter.programs.add (source->getProgram());
 
-    cardStack.rebuild (roster->copyRecords(), filter);
+    filter.onlyNeeded = (bool) settingsKeeper.tree[SettingsIds::onlyNeededSpots];
+
+    cardStack.rebuild (roster->copyRecords(), filter, currentTime());
     ++numCardRebuilds;
 
     // Keep the selected card in view.
@@ -698,6 +706,14 @@ void MainComponent::settingChanged (const juce::Identifier& property)
         applyCardFilter();
         updateBandSummary();
     }
+    else if (property == SettingsIds::neededFirst || property == SettingsIds::onlyNeededSpots)
+    {
+        applyCardFilter();
+    }
+    else if (property == SettingsIds::myLogs)
+    {
+        myLogs.setFiles (HunterLogFiles::pathsFromSetting (settingsKeeper.tree[SettingsIds::myLogs].toString()));
+    }
     else if (property == SettingsIds::udpAddress || property == SettingsIds::udpPort)
     {
         link.connect ((int) settingsKeeper.tree[SettingsIds::udpPort],
@@ -744,9 +760,15 @@ void MainComponent::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueT
 //==============================================================================
 void MainComponent::exportAdif (const juce::String& adifText)
 {
+    const auto addToHunterLog = [this] (const juce::String& written)
+    {
+        hunterLog->addAdif (written);
+        showHunterLogChange();
+    };
+
     auto forwarded = false;
     const auto failure = exportLoggedAdif (adifText, sotaSpots, potaSpots, logSaveLocation, exportedReferences,
-                                           currentTime(), [this, &forwarded] (const juce::ValueTree& document)
+                                           currentTime(), addToHunterLog, [this, &forwarded] (const juce::ValueTree& document)
                                            {
                                                appendToRunningLog (document);
                                                forwardContact (writeAdif (document));
@@ -798,7 +820,7 @@ bool MainComponent::openRespotDialog()
     closeRespotDialog();
     respotDialog = std::make_unique<RespotDialog> (
         RespotRequest::fromSpot (record->spot, settingsKeeper.tree[SettingsIds::userCallsign].toString(),
-                                 operatorReport (loggedContacts->getContacts(), history->messagesFrom (callsign), callsign)));
+                                 operatorReport (reportsSent, history->messagesFrom (callsign), callsign)));
     respotDialog->onSpot = [this] (const RespotRequest& request) { postRespot (request); };
     respotDialog->onCancel = [this] { closeRespotDialog(); };
     addAndMakeVisible (*respotDialog);

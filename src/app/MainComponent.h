@@ -3,12 +3,13 @@
 #include "activators/ActivatorCardStack.h"
 #include "activators/ActivatorDetail.h"
 #include "activators/ActivatorRoster.h"
-#include "activators/LoggedContacts.h"
 #include "activators/RespotDialog.h"
 #include "alerts/AlertPlayer.h"
 #include "app/BasicWindow.h"
 #include "app/CoalescedCall.h"
 #include "logs/ContactForwarder.h"
+#include "logs/HunterLog.h"
+#include "logs/HunterLogFiles.h"
 #include "logs/LogSaveLocation.h"
 #include "logs/TimestampedLogger.h"
 #include "settings/SettingsDefaults.h"
@@ -180,6 +181,7 @@ private:
     void refreshSpottedActivators();
     void showRadioField();
     void recordLoggedContact (const WSJTXQSOLogged& qso);
+    void showHunterLogChange();
     void post (std::function<void (MainComponent&)> work);
 
     //==============================================================================
@@ -191,7 +193,7 @@ private:
     juce::SharedResourcePointer<CallsignHighlighter> highlighter;
     juce::SharedResourcePointer<ActivatorRoster> roster;
     juce::SharedResourcePointer<DataMessageHistory> history;
-    juce::SharedResourcePointer<LoggedContacts> loggedContacts;
+    juce::SharedResourcePointer<HunterLog> hunterLog;
 
     juce::int64 currentDay;
 
@@ -217,6 +219,7 @@ private:
     ContactForwarder contactForwarder;
     PotaRespotter respotter;
     std::unique_ptr<RespotDialog> respotDialog, closedRespotDialog;
+    std::map<juce::String, juce::String> reportsSent;   ///< per callsign, in the latest contact logged today
     juce::AudioDeviceManager audioDeviceManager;
     juce::SharedResourcePointer<juce::SoundPlayer> soundPlayer;
     KeyboardFocusGrabber focusGrabber { *this, 250 };
@@ -232,11 +235,15 @@ private:
     CoalescedCall graphUpdate { [this] { flushGraphIncrements(); } };
     CoalescedCall radioFieldUpdate { [this] { showRadioField(); } };
     CoalescedCall spottedUpdate { [this] { refreshSpottedActivators(); } };
+    CoalescedCall hunterLogUpdate { [this] { showHunterLogChange(); } };
     SpottedActivators spottedActivators;
     std::atomic<int> pendingGraphIncrements { 0 };
     std::atomic<bool> graphHasSeries { false };
     std::atomic<bool> radioFieldShowsOffline { true };
     int numCardRebuilds = 0;
+
+    // The operator's own logs, read on a thread of their own; stopped before the calls it triggers go.
+    HunterLogFiles myLogs { *hunterLog, [this] { hunterLogUpdate.trigger(); } };
 
     std::function<juce::int64()> clock;
     std::function<void (const juce::String&)> openLink;

@@ -87,6 +87,7 @@ juce::String exportLoggedAdif (const juce::String& adifText,
                                LogSaveLocation& saveLocation,
                                juce::StringArray& exportedReferences,
                                juce::int64 nowMs,
+                               const std::function<void (const juce::String&)>& onWritten,
                                const std::function<void (const juce::ValueTree& document)>& onExported)
 {
     for (const auto& problem : checkAdif (adifText))
@@ -117,12 +118,17 @@ juce::String exportLoggedAdif (const juce::String& adifText,
     const juce::File file (path);
     file.create();
 
-    if (! file.replaceWithText (writeAdif (document, "\r\n"), false, false, nullptr))
+    const auto text = writeAdif (document, "\r\n");
+
+    if (! file.replaceWithText (text, false, false, nullptr))
     {
         const auto failure = "Could not write the ADIF file " + path;
         juce::Logger::writeToLog (failure);
         return failure;
     }
+
+    if (onWritten != nullptr)
+        onWritten (text);
 
     return {};
 }

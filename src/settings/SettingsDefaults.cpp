@@ -25,6 +25,7 @@ void applySettingsDefaults (juce::ValueTree& settings)
     setIfAbsent (settings, SettingsIds::includePotaSpots,         SettingsDefaults::includePotaSpots);
     setIfAbsent (settings, SettingsIds::maxSpotAge,               SettingsDefaults::maxSpotAge);
     setIfAbsent (settings, SettingsIds::muteIfWorked,             SettingsDefaults::muteIfWorked);
+    setIfAbsent (settings, SettingsIds::neededFirst,              SettingsDefaults::neededFirst);
     setIfAbsent (settings, SettingsIds::runningLogEnabled,        SettingsDefaults::runningLogEnabled);
     setIfAbsent (settings, SettingsIds::forwardContacts,          SettingsDefaults::forwardContacts);
     setIfAbsent (settings, SettingsIds::forwardAddress,           juce::String (SettingsDefaults::forwardAddress));

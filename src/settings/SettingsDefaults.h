@@ -14,6 +14,7 @@ namespace SettingsDefaults
     inline constexpr bool        includePotaSpots         = true;
     inline constexpr int         maxSpotAge               = 30;   ///< minutes
     inline constexpr bool        muteIfWorked             = true;
+    inline constexpr bool        neededFirst              = true;
     inline constexpr bool        runningLogEnabled        = true;
     inline constexpr bool        forwardContacts          = false;
     inline constexpr const char* forwardAddress           = "127.0.0.1";

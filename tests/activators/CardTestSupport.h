@@ -7,14 +7,14 @@
 
 #include "activators/ActivatorCardStack.h"
 #include "activators/ActivatorRoster.h"
-#include "activators/LoggedContacts.h"
+#include "logs/HunterLog.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
 #include "wsjtx/RadioStatus.h"
 #include "wsjtx/WSJTXInterface.h"
 #include "wsjtx/WSJTXLinkSlot.h"
 
-/** What the activator cards see, for tests: the shared roster, radio status, logged contacts and link
+/** What the activator cards see, for tests: the shared roster, radio status, hunter's log and link
     slot, a settings tree, a card stack shown under the program's look and feel, and a stand-in WSJT-X
     on loopback. */
 namespace cardtests
@@ -91,6 +91,8 @@ namespace cardtests
     {
         CardWorld()
         {
+            // The keys of the card order below the needed-spots key, unless a test asks for that one.
+            settings.setProperty (SettingsIds::neededFirst, false, nullptr);
             top.setSize (256, 1000);
             top.addAndMakeVisible (stack);
             stack.setBounds (0, 0, 256, 0);
@@ -98,7 +100,7 @@ namespace cardtests
 
         ~CardWorld()
         {
-            contacts->clear();
+            hunterLog->clear();
             radio->setLastStatus ({});
         }
 
@@ -112,11 +114,7 @@ namespace cardtests
                 roster->updateFromDecode ({}, a.callsign, now - a.heardAgo * minute, false);
 
             if (a.worked)
-            {
-                WSJTXQSOLogged qso;
-                qso.dxCall = a.callsign;
-                contacts->addContact (a.program, a.reference, qso);
-            }
+                hunterLog->addContact (a.callsign, now, a.hz, a.mode, a.program, a.reference);
         }
 
         void setRadio (juce::int64 dialHz, const juce::String& mode, const juce::String& dxCall = {})
@@ -130,7 +128,7 @@ namespace cardtests
 
         void rebuild (const CardFilter& filter = {})
         {
-            stack.rebuild (roster->copyRecords(), filter);
+            stack.rebuild (roster->copyRecords(), filter, juce::Time::currentTimeMillis());
         }
 
         juce::StringArray cardCallsigns() const
@@ -145,7 +143,7 @@ namespace cardtests
 
         juce::SharedResourcePointer<ActivatorRoster> roster;
         juce::SharedResourcePointer<RadioStatus> radio;
-        juce::SharedResourcePointer<LoggedContacts> contacts;
+        juce::SharedResourcePointer<HunterLog> hunterLog;
         juce::SharedResourcePointer<WSJTXLinkSlot> linkSlot;
         juce::ValueTree settings { SettingsIds::SKARVEL_SETTINGS };
 

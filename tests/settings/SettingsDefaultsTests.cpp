@@ -24,6 +24,7 @@ namespace
             { SettingsIds::includePotaSpots,         true },
             { SettingsIds::maxSpotAge,               30 },
             { SettingsIds::muteIfWorked,             true },
+            { SettingsIds::neededFirst,              true },
             { SettingsIds::runningLogEnabled,        true },
             { SettingsIds::forwardContacts,          false },
             { SettingsIds::forwardAddress,           "127.0.0.1" },

@@ -59,7 +59,7 @@ public:
     /** Opens a web page: openWebLink (the system's browser, https only) unless replaced. */
     std::function<void (const juce::String&)> openLink = [] (const juce::String& url) { openWebLink (url); };
 
-    /** The reply action of the "REPLY CQ" button: sends the stored CQ to the WSJT-X that spoke last. */
+    /** The reply action of the "REPLY CQ" button: sends the stored CQ back to the program that decoded it. */
     void replyToLastCQ();
 
     /** The action of the "RE-SPOT" button, shown for an activator spotted in a park: the owner opens the

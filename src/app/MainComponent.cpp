@@ -64,6 +64,7 @@ MainComponent::MainComponent() : MainComponent (Options {}) {}
 MainComponent::MainComponent (const Options& options)
     : settingsKeeper (SettingsIds::SKARVEL_SETTINGS, options.settingsFile),
       currentDay (utcDayNumber (options.clock ? options.clock() : juce::Time::currentTimeMillis())),
+      link (options.udpRetryIntervalMs),
       sotaSpots (settingsKeeper.tree, options.sotaServiceUrl),
       potaSpots (settingsKeeper.tree, options.potaServiceUrl),
       cardStack (settingsKeeper.tree),
@@ -127,6 +128,11 @@ MainComponent::MainComponent (const Options& options)
     countdownField.setJustification (juce::Justification::topRight);
     radioField.setText (offlineText, false);
 
+    // Shown only while more than one program speaks on the link: which one the program follows.
+    instanceSelector.setTooltip ("The program Skarvel follows: the one most recently tuned, or the one chosen here");
+    instanceSelector.onChange = [this] { pinSelectedInstance(); };
+    addChildComponent (instanceSelector);
+
     addAndMakeVisible (graph);
 
     setGuiClass (bandSummary, "bandActivitySummary");
@@ -135,7 +141,7 @@ MainComponent::MainComponent (const Options& options)
 
     setGuiClass (filterToggle, "controls");
     filterToggle.setEnabled (false);
-    filterToggle.onClick = [this] { applyCardFilter(); };
+    filterToggle.onClick = [this] { applyCardFilter(); requestHighlights (true); };
     addAndMakeVisible (filterToggle);
 
     cardViewport.setViewedComponent (&cardStack, false);
@@ -167,14 +173,15 @@ MainComponent::MainComponent (const Options& options)
     registerSpotSources();
     link.addListener (this);
     link.connect ((int) settings[SettingsIds::udpPort], settings[SettingsIds::udpAddress].toString());
+    showListenProblem();
     startTimer (tickIntervalMs);
     prepareDecodedTextParser();
 }
 
 MainComponent::~MainComponent()
 {
-    // WSJT-X drops our highlighting while the socket is still open: stopping the link shuts it.
-    highlighter->clearAll();
+    // Every colour goes from every window while the socket is still open: stopping the link shuts it.
+    highlighter->clearEverywhere();
 
     // The receive thread calls into this object: it stops before anything here goes away, and only
     // then is this listener taken off the link (taking it off waits for a call in progress).
@@ -216,6 +223,10 @@ void MainComponent::resized()
     row2.removeFromLeft (10);
     radioField.setBounds (row2.removeFromLeft (225));
     countdownField.setBounds (row2.removeFromRight (55));
+
+    if (instanceSelector.isVisible())
+        instanceSelector.setBounds (row2.removeFromLeft (190).withTrimmedLeft (10));
+
     graph.setBounds (row2.reduced (10, 0));
 
     inner.removeFromTop (10);
@@ -269,6 +280,11 @@ void MainComponent::timerCallback()
         showHunterLogChange();
     }
 
+    // A program silent for 16 s drops out; spots age past the maximum without any event.
+    handleFollowChange (follower.expire (now), false);
+    showListenProblem();
+    highlightUpdate.trigger();
+
     const auto status = radioStatus->getLastStatus();
     const auto modeCode = modeCodeFromName (status.mode);
     const auto period = trPeriodMs (modeCode);
@@ -308,40 +324,56 @@ void MainComponent::timerCallback()
 }
 
 //==============================================================================
-void MainComponent::heartbeatReceived (const WSJTXHeartbeat&, const juce::String&, int)
+void MainComponent::heartbeatReceived (const WSJTXHeartbeat& heartbeat, const juce::String& address, int port)
 {
     radioStatus->markAlive();
+    handleFollowChange (follower.heartbeat (heartbeat, address, port, currentTime()), false);
 }
 
-void MainComponent::statusReceived (const WSJTXStatus& status, const juce::String&, int)
+void MainComponent::statusReceived (const WSJTXStatus& status, const juce::String& address, int port)
 {
     radioStatus->markAlive();
 
     if (status.txWatchdog)
         alertPlayer.alertForStatus (status);
 
-    dialFrequencyHistory.record ((juce::int64) status.dialFrequency);
+    handleFollowChange (follower.status (status, address, port, currentTime()), true);
+}
 
-    const auto previous = radioStatus->exchangeLastStatus (status);
-    const auto frequencyChanged = previous.dialFrequency != status.dialFrequency;
-    const auto dxCallChanged = previous.dxCall != status.dxCall;
-    const auto changed = frequencyChanged || dxCallChanged || previous.mode != status.mode;
-
-    if (changed || radioFieldShowsOffline)
+void MainComponent::handleFollowChange (const InstanceFollower::Change& change, bool fromStatus)
+{
+    if (change.radioChanged() || (fromStatus && radioFieldShowsOffline))
     {
         updateRadioField();
         applyCardFilter();
     }
 
-    if (previous.transmitting != status.transmitting)
+    if (change.transmittingChanged())
         post ([] (MainComponent& mc) { mc.handleTransmittingChange(); });
 
-    if (frequencyChanged)
-        post ([previousFrequency = (juce::int64) previous.dialFrequency] (MainComponent& mc)
-              { mc.handleFrequencyChange (previousFrequency); });
+    if (change.frequencyChanged())
+        post ([previousFrequency = (juce::int64) change.previous.dialFrequency, another = change.followsAnother] (MainComponent& mc)
+              { mc.handleFrequencyChange (previousFrequency, another); });
 
-    if (dxCallChanged)
-        post ([previousDxCall = previous.dxCall] (MainComponent& mc) { mc.handleDxCallChange (previousDxCall); });
+    if (change.dxCallChanged())
+        post ([previousDxCall = change.previous.dxCall] (MainComponent& mc) { mc.handleDxCallChange (previousDxCall); });
+
+    if (change.cameBack.isNotEmpty())
+    {
+        // Whatever its window still shows of ours is taken away before it is coloured again.
+        post ([id = change.cameBack] (MainComponent& mc)
+        {
+            mc.highlighter->clear (id);
+            mc.requestHighlights (false);
+        });
+    }
+    else if (change.followsAnother && ! change.frequencyChanged())
+    {
+        post ([] (MainComponent& mc) { mc.requestHighlights (true); });
+    }
+
+    if (change.onlineSetChanged || change.followsAnother)
+        instanceSelectorUpdate.trigger();
 }
 
 void MainComponent::decodeReceived (const WSJTXDecode& decode, const juce::String&, int)
@@ -359,7 +391,8 @@ void MainComponent::decodeReceived (const WSJTXDecode& decode, const juce::Strin
 
     const auto start = message.decodeTime;
     const auto end = juce::jmax (start, start + transmissionLengthMs (message.modeCode));
-    message.dialFrequency = dialFrequencyHistory.dominantFrequency (start, end);
+    message.dialFrequency = follower.dialFrequencyOf (decode.header.id, start, end);
+    message.instance = decode.header.id;
 
     history->add (message);
 
@@ -408,6 +441,7 @@ void MainComponent::recordLoggedContact (const WSJTXQSOLogged& qso)
 void MainComponent::showHunterLogChange()
 {
     applyCardFilter();
+    highlightUpdate.trigger();   // worked today: no longer coloured
 
     if (detailPanel != nullptr)
         detailPanel->refresh();
@@ -552,29 +586,50 @@ void MainComponent::refreshSpotSources()
 }
 
 //==============================================================================
-void MainComponent::highlightCallsign (const juce::String& callsign)
+void MainComponent::requestHighlights (bool clearFirst)
 {
-    if (! (bool) settingsKeeper.tree[SettingsIds::highlightSpots])
-        return;
-
-    const auto style = callsign == radioStatus->getLastStatus().dxCall ? CallsignHighlighter::dxCallStyle
-                                                                        : CallsignHighlighter::otherCallStyle;
-    highlighter->highlight (callsign, style);
+    clearHighlightsFirst = clearHighlightsFirst || clearFirst;
+    highlightUpdate.trigger();
 }
 
 void MainComponent::highlightSpottedActivators()
 {
-    if (! (bool) settingsKeeper.tree[SettingsIds::highlightSpots])
+    const auto followed = follower.getFollowedId();
+    const auto online = radioStatus->instances.getOnline();
+    const auto clearFirst = std::exchange (clearHighlightsFirst, false);
+
+    // Colours stay only in the window of the program followed; one that went quiet keeps its book
+    // until it is heard again.
+    for (const auto& instance : online)
+        if (instance.id != followed)
+            highlighter->clear (instance.id);
+
+    if (followed.isEmpty())
         return;
 
-    const auto status = radioStatus->getLastStatus();
-    juce::StringArray callsigns;
+    HighlightBook::Styles wanted;
 
-    for (auto* source : getActiveSpotSources())
-        callsigns.addArray (source->getActivatorsOn ((juce::int64) status.dialFrequency, status.mode));
+    if ((bool) settingsKeeper.tree[SettingsIds::highlightSpots])
+    {
+        const auto status = radioStatus->getLastStatus();
+        juce::StringArray spotted, worked;
 
-    for (const auto& callsign : callsigns)
-        highlightCallsign (callsign);
+        for (auto* source : getActiveSpotSources())
+        {
+            for (const auto& spot : source->getSpotsOn ((juce::int64) status.dialFrequency, status.mode, currentTime()))
+            {
+                const auto activator = spot[SpotIds::activator].toString();
+                spotted.addIfNotAlreadyThere (activator);
+
+                if (hunterLog->needFor (spot, currentTime()) == Need::workedToday)
+                    worked.addIfNotAlreadyThere (activator);
+            }
+        }
+
+        wanted = HighlightBook::wanted (spotted, status.dxCall, worked);
+    }
+
+    highlighter->apply (followed, wanted, clearFirst);
 }
 
 //==============================================================================
@@ -587,7 +642,85 @@ void MainComponent::updateRadioField()
 void MainComponent::showRadioField()
 {
     const auto status = radioStatus->getLastStatus();
-    radioField.setText (radioFieldText ((juce::int64) status.dialFrequency, status.mode), false);
+    setRadioFieldText (radioFieldText ((juce::int64) status.dialFrequency, status.mode));
+}
+
+void MainComponent::setRadioFieldText (const juce::String& text)
+{
+    // A longer text (the address and port the link cannot listen on) is set narrower to fit the field.
+    auto font = lookAndFeel->displayFont;
+    const auto room = (float) juce::jmax (1, radioField.getWidth() - 12);
+
+    if (radioField.getWidth() > 0 && font.getStringWidthFloat (text) > room)
+        font.setHeight (font.getHeight() * room / font.getStringWidthFloat (text));
+
+    radioField.setFont (font);
+    radioField.setText (text, false);
+}
+
+void MainComponent::showListenProblem()
+{
+    const auto problem = link.getListenProblem();
+
+    if (problem == shownListenProblem)
+        return;
+
+    shownListenProblem = problem;
+    setRadioFieldText (problem.isNotEmpty() ? listenProblemField() : offlineText);
+    radioField.setTooltip (problem.isNotEmpty() ? "Cannot listen for WSJT-X: " + problem + "; trying again every "
+                                + juce::String (juce::jmax (1, link.getRetryIntervalMs() / 1000)) + " s" : juce::String());
+    radioFieldShowsOffline = true;
+}
+
+juce::String MainComponent::listenProblemField() const
+{
+    const auto& settings = settingsKeeper.tree;
+    return listenProblemText (settings[SettingsIds::udpAddress].toString(), (int) settings[SettingsIds::udpPort]);
+}
+
+void MainComponent::showInstanceSelector()
+{
+    const auto online = radioStatus->instances.getOnline();
+    const auto pinned = radioStatus->instances.getPinnedId();
+
+    instanceSelector.clear (juce::dontSendNotification);
+    instanceSelector.addItem ("Auto: " + follower.getFollowedId(), 1);
+
+    for (size_t i = 0; i < online.size(); ++i)
+    {
+        instanceSelector.addItem (online[i].id, (int) i + 2);
+
+        if (online[i].id == pinned)
+            instanceSelector.setSelectedId ((int) i + 2, juce::dontSendNotification);
+    }
+
+    if (instanceSelector.getSelectedId() == 0)
+        instanceSelector.setSelectedId (1, juce::dontSendNotification);
+
+    const auto show = online.size() > 1;
+
+    if (show != instanceSelector.isVisible())
+    {
+        instanceSelector.setVisible (show);
+        resized();
+    }
+
+    // The history lines and the detail panel name the instance only while there is more than one.
+    if (detailPanel != nullptr)
+    {
+        detailPanel->refresh();
+        detailPanel->updateMessageHistoryDisplay();
+    }
+}
+
+void MainComponent::pinSelectedInstance()
+{
+    const auto id = instanceSelector.getSelectedId();
+    const auto pinned = id > 1 ? instanceSelector.getItemText (instanceSelector.indexOfItemId (id)) : juce::String();
+
+    handleFollowChange (follower.pin (pinned), false);
+    juce::Logger::writeToLog (pinned.isEmpty() ? juce::String ("Following the most recently active WSJT-X instance")
+                                               : "Following the WSJT-X instance \"" + pinned + "\"");
 }
 
 void MainComponent::handleTransmittingChange()
@@ -596,14 +729,15 @@ void MainComponent::handleTransmittingChange()
     linkIndicator.repaint();
 }
 
-void MainComponent::handleFrequencyChange (juce::int64 previousDialFrequency)
+void MainComponent::handleFrequencyChange (juce::int64 previousDialFrequency, bool followsAnother)
 {
     const auto dial = (juce::int64) radioStatus->getLastStatus().dialFrequency;
 
     if (dial > 0)
         filterToggle.setEnabled (true);
 
-    if (previousDialFrequency != 0)
+    // Following another program is no change of frequency in any window.
+    if (previousDialFrequency != 0 && ! followsAnother)
     {
         if ((bool) settingsKeeper.tree[SettingsIds::clearWindowsOnFreqChange])
             link.sendClear();
@@ -618,8 +752,10 @@ void MainComponent::handleFrequencyChange (juce::int64 previousDialFrequency)
     }
 
     applyCardFilter();
-    highlighter->clearAll();
-    highlightSpottedActivators();
+
+    // Another band, or another program's window: every colour goes, then the new ones come.
+    requestHighlights (followsAnother
+                        || bandNameForFrequency (previousDialFrequency, false) != bandNameForFrequency (dial, false));
 }
 
 void MainComponent::startGraphSeriesForDialFrequency()
@@ -630,10 +766,8 @@ void MainComponent::startGraphSeriesForDialFrequency()
 
 void MainComponent::handleDxCallChange (const juce::String& previousDxCall)
 {
-    if (previousDxCall.isNotEmpty())
-        highlighter->unhighlight (previousDxCall);
-
-    highlightSpottedActivators();
+    juce::ignoreUnused (previousDxCall);   // the highlight book knows what to take away
+    requestHighlights (false);
 
     const auto dx = radioStatus->getLastStatus().dxCall;
 
@@ -642,8 +776,6 @@ void MainComponent::handleDxCallChange (const juce::String& previousDxCall)
         detailPanel.reset();
         return;
     }
-
-    highlightCallsign (dx);
 
     if (roster->lookUp (dx).has_value())
     {
@@ -664,7 +796,7 @@ void MainComponent::valueChanged (juce::Value& value)
 {
     if (value.refersToSameSourceAs (radioStatus->online) && ! (bool) value.getValue())
     {
-        radioField.setText (offlineText, false);
+        setRadioFieldText (shownListenProblem.isNotEmpty() ? listenProblemField() : offlineText);
         radioFieldShowsOffline = true;
     }
 }
@@ -679,6 +811,7 @@ void MainComponent::valueTreePropertyChanged (juce::ValueTree& tree, const juce:
     {
         roster->updateFromSpot (tree);
         spottedUpdate.trigger();
+        highlightUpdate.trigger();
     }
 }
 
@@ -689,15 +822,11 @@ void MainComponent::settingChanged (const juce::Identifier& property)
         registerSpotSources();
         applyCardFilter();
         updateBandSummary();
-        highlighter->clearAll();
-        highlightSpottedActivators();
+        requestHighlights (true);
     }
     else if (property == SettingsIds::highlightSpots)
     {
-        if ((bool) settingsKeeper.tree[SettingsIds::highlightSpots])
-            highlightSpottedActivators();
-        else
-            highlighter->clearAll();
+        highlightSpottedActivators();
     }
     else if (property == SettingsIds::maxSpotAge || property == SettingsIds::hideQRT)
     {
@@ -705,6 +834,7 @@ void MainComponent::settingChanged (const juce::Identifier& property)
         refreshSpotSources();
         applyCardFilter();
         updateBandSummary();
+        highlightUpdate.trigger();
     }
     else if (property == SettingsIds::neededFirst || property == SettingsIds::onlyNeededSpots)
     {
@@ -718,6 +848,7 @@ void MainComponent::settingChanged (const juce::Identifier& property)
     {
         link.connect ((int) settingsKeeper.tree[SettingsIds::udpPort],
                       settingsKeeper.tree[SettingsIds::udpAddress].toString());
+        showListenProblem();
     }
 }
 
@@ -729,17 +860,11 @@ void MainComponent::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTre
 
 void MainComponent::spotAdded (const juce::ValueTree& spot)
 {
-    const auto status = radioStatus->getLastStatus();
-    const auto activator = spot[SpotIds::activator].toString();
-
     // The alerts compare with what the roster held before this spot.
     alertPlayer.alertForSpot (spot);
 
-    // A spot without a frequency is on no frequency: it never matches the dial.
-    const auto hz = spotFrequencyHz (spot);
-
-    if (hz > 0 && hz == (juce::int64) status.dialFrequency)
-        highlightCallsign (activator);
+    // A new spot on the dial is coloured, a QRT spot or one elsewhere takes its activator's colour away.
+    highlightUpdate.trigger();
 
     roster->updateFromSpot (spot);
     spottedUpdate.trigger();
@@ -754,6 +879,7 @@ void MainComponent::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueT
     {
         spottedUpdate.trigger();
         updateBandSummary();
+        highlightUpdate.trigger();
     }
 }
 
@@ -901,6 +1027,7 @@ bool MainComponent::keyPressed (const juce::KeyPress& key)
         {
             filterToggle.setToggleState (! filterToggle.getToggleState(), juce::dontSendNotification);
             applyCardFilter();
+            requestHighlights (true);
             return true;
         }
 

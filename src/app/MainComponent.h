@@ -24,7 +24,7 @@
 #include "ui/SkarvelLAF.h"
 #include "wsjtx/CallsignHighlighter.h"
 #include "wsjtx/DataMessageHistory.h"
-#include "wsjtx/DialFrequencyHistory.h"
+#include "wsjtx/InstanceFollower.h"
 #include "wsjtx/RadioStatus.h"
 #include "wsjtx/WSJTXInterface.h"
 #include "wsjtx/WSJTXLinkSlot.h"
@@ -60,6 +60,7 @@ public:
         juce::File logSaveFolder = LogSaveLocation::getDefaultFolder();
         LogSaveLocation::Chooser logSaveChooser;    ///< empty: the native save dialog
         bool openAudioDevice = true;                ///< false in tests: no sound card is touched
+        int udpRetryIntervalMs = WSJTXInterface::defaultRetryIntervalMs;   ///< how often a failed listen is retried
 
         /** The time in ms since 1970 UTC (the system clock when empty). */
         std::function<juce::int64()> clock;
@@ -102,10 +103,9 @@ public:
     /** Makes every active spot source fetch at once. */
     void refreshSpotSources();
 
-    /** Colours the callsign in WSJT-X (the DX-call style for WSJT-X's DX call), if highlighting is on. */
-    void highlightCallsign (const juce::String& callsign);
-
-    /** Colours every activator spotted on the radio's frequency and mode, if highlighting is on. */
+    /** Brings the colours in the followed instance's window up to date with the spots, now: the activators
+        spotted on its dial frequency and mode and its DX call, none worked today, nothing when highlighting is
+        off; colours in the window of an instance no longer followed are taken away. */
     void highlightSpottedActivators();
 
     /** Opens the settings window, or brings the open one to the front. */
@@ -133,6 +133,7 @@ public:
     ScrollingGraph<int>& getGraph() noexcept                 { return graph; }
     juce::Label& getBandSummary() noexcept                   { return bandSummary; }
     juce::ToggleButton& getFilterToggle() noexcept           { return filterToggle; }
+    juce::ComboBox& getInstanceSelector() noexcept           { return instanceSelector; }
     juce::Viewport& getCardViewport() noexcept               { return cardViewport; }
     LedVector& getLinkIndicator() noexcept                   { return linkIndicator; }
     BasicWindow* getSettingsWindow() const noexcept          { return settingsWindow.getComponent(); }
@@ -165,7 +166,8 @@ private:
     void showBandSummary();
     void flushGraphIncrements();
     void updateRadioField();
-    void handleFrequencyChange (juce::int64 previousDialFrequency);
+    void handleFollowChange (const InstanceFollower::Change&, bool fromStatus);
+    void handleFrequencyChange (juce::int64 previousDialFrequency, bool followsAnother);
     void handleDxCallChange (const juce::String& previousDxCall);
     void handleTransmittingChange();
     void startGraphSeriesForDialFrequency();
@@ -180,6 +182,12 @@ private:
     juce::StringArray getActiveProgramNames();
     void refreshSpottedActivators();
     void showRadioField();
+    void showListenProblem();
+    void setRadioFieldText (const juce::String& text);
+    juce::String listenProblemField() const;
+    void showInstanceSelector();
+    void pinSelectedInstance();
+    void requestHighlights (bool clearFirst);
     void recordLoggedContact (const WSJTXQSOLogged& qso);
     void showHunterLogChange();
     void post (std::function<void (MainComponent&)> work);
@@ -197,15 +205,17 @@ private:
 
     juce::int64 currentDay;
 
-    WSJTXInterface link;
-    DialFrequencyHistory dialFrequencyHistory;
+    WSJTXInterface link;   // built with the retry interval of the options
+    InstanceFollower follower { *radioStatus, &link };
     SotaSpots sotaSpots;
     PotaSpots potaSpots;
     juce::StringArray exportedReferences;
 
     LedVector linkIndicator;
     juce::TextEditor clockField, radioField, countdownField;
+    juce::ComboBox instanceSelector;
     const juce::String offlineText { "WSJT-X OFFLINE" };
+    juce::String shownListenProblem;
     ScrollingGraph<int> graph { 1280, 2 };
     juce::Label bandSummary;
     juce::ToggleButton filterToggle { "Filter Spots By Current Band + Mode" };
@@ -235,6 +245,9 @@ private:
     CoalescedCall graphUpdate { [this] { flushGraphIncrements(); } };
     CoalescedCall radioFieldUpdate { [this] { showRadioField(); } };
     CoalescedCall spottedUpdate { [this] { refreshSpottedActivators(); } };
+    CoalescedCall highlightUpdate { [this] { highlightSpottedActivators(); } };
+    CoalescedCall instanceSelectorUpdate { [this] { showInstanceSelector(); } };
+    bool clearHighlightsFirst = false;                 // message thread
     CoalescedCall hunterLogUpdate { [this] { showHunterLogChange(); } };
     SpottedActivators spottedActivators;
     std::atomic<int> pendingGraphIncrements { 0 };

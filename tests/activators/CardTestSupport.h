@@ -76,7 +76,8 @@ namespace cardtests
 
             const auto heartbeat = DatagramBuilder().header (0, 2, "WSJT-X").u32 (3).utf8 ("2.6.1").utf8 ("").block();
             heard = connected && wsjtx.send (link.getBoundPort(), heartbeat)
-                      && testhelpers::waitUntil ([this] { return link.getLastSenderPort() == wsjtx.getPort(); });
+                      && testhelpers::waitUntil ([this] { return link.getSender ("WSJT-X").port == wsjtx.getPort(); });
+            link.setTarget ("WSJT-X");
         }
 
         ~LinkedWSJTX() { slot->set (nullptr); }

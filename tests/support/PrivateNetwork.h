@@ -11,7 +11,7 @@
 namespace privatenetwork
 {
    #if JUCE_WINDOWS
-    inline juce::String enterPrivateMulticastNamespace()
+    inline juce::String enterPrivateMulticastNamespace (bool = true)
     {
         return "needs a Linux network namespace of its own (unshare), and this is Windows";
     }
@@ -32,10 +32,11 @@ namespace privatenetwork
         return {};
     }
 
-    /** Moves the calling thread into a private network namespace whose loopback carries multicast.
-        Returns an empty text on success, or why it could not be made.
+    /** Moves the calling thread into a private network namespace whose loopback carries multicast, with
+        a route for the multicast range through it or without one. Returns an empty text on success, or why
+        it could not be made.
     */
-    inline juce::String enterPrivateMulticastNamespace()
+    inline juce::String enterPrivateMulticastNamespace (bool withRoute = true)
     {
         const auto ip = findIpTool();
 
@@ -48,7 +49,7 @@ namespace privatenetwork
         // Child processes started from this thread live in its namespace.
         if (! run ({ ip, "link", "set", "lo", "up" })
             || ! run ({ ip, "link", "set", "lo", "multicast", "on" })
-            || ! run ({ ip, "route", "add", "224.0.0.0/4", "dev", "lo" }))
+            || (withRoute && ! run ({ ip, "route", "add", "224.0.0.0/4", "dev", "lo" })))
             return "cannot set up multicast on the namespace's loopback";
 
         return {};

@@ -88,6 +88,7 @@ namespace
 struct ActivatorDetail::Texts
 {
     bool hasSpot = false;
+    bool inPark = false;              // a POTA spot: the activator can be re-spotted
     juce::String reference;           // with a spot: code and extra; without: "No spot data available"
     juce::String programName, locationUrl, locationName;
     bool showPosition = false;
@@ -121,9 +122,21 @@ ActivatorDetail::ActivatorDetail (const juce::String& callsignToShow, const juce
     addAndMakeVisible (lastHeardLabel);
 
     replyButton.setButtonText ("REPLY CQ");
-    replyButton.setColour (juce::TextButton::buttonColourId, juce::Colour (highlightColour));
-    replyButton.setColour (juce::TextButton::textColourOffId, juce::Colours::black);
     replyButton.onClick = [this] { replyToLastCQ(); };
+
+    for (auto* button : { &replyButton, &respotButton })
+    {
+        button->setColour (juce::TextButton::buttonColourId, juce::Colour (highlightColour));
+        button->setColour (juce::TextButton::textColourOffId, juce::Colours::black);
+    }
+
+    respotButton.setButtonText ("RE-SPOT");
+    respotButton.setTooltip ("Spot this activator on POTA (P)");
+    respotButton.onClick = [this]
+    {
+        if (onRespot != nullptr)
+            onRespot();
+    };
 
     messageHistory.setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
     messageHistory.setColour (juce::TextEditor::textColourId, juce::Colour (historyTextColour));
@@ -186,6 +199,7 @@ std::optional<ActivatorDetail::Texts> ActivatorDetail::computeTexts (const std::
     if (spot.isValid())
     {
         texts.hasSpot = true;
+        texts.inPark = (int) spot[SpotIds::program] == SpotProgram::pota;
         const auto extra = spotExtraText (spot);
         texts.reference = joinNonEmpty ({ spot[SpotIds::locationCode].toString(),
                                           extra.isNotEmpty() ? "(" + extra + ")" : juce::String() }, " ");
@@ -289,6 +303,7 @@ void ActivatorDetail::apply (const Texts& texts)
     referenceRow.resized();
     showRow (locationNameRow, texts.hasSpot && texts.locationName.isNotEmpty());
     showRow (lastSpottedLabel, texts.hasSpot);
+    showRow (respotButton, texts.inPark);
 
     needLabel.setText (texts.need, juce::dontSendNotification);
 
@@ -491,7 +506,13 @@ void ActivatorDetail::resized()
     placeIfShown (commentLabel);
 
     take (rowHeight);
-    place (lastHeardLabel, rowHeight);
+    auto heardRow = take (rowHeight);
+
+    // Re-spotting is what a hunter does once the activator was heard (and worked): beside that row.
+    if (isShown (respotButton))
+        respotButton.setBounds (heardRow.removeFromRight (juce::jmin (width, replyButtonWidth)));
+
+    lastHeardLabel.setBounds (heardRow);
 
     if (isShown (lastCQLabel) && isShown (replyButton))
     {

@@ -18,8 +18,8 @@
 //==============================================================================
 /** Everything known about the activator selected in WSJT-X: callsign with copy, QRZ and map buttons,
     reference and summit or park name, distance and direction, why the hunter needs the spot (or that
-    it was worked today), last spot and comment, last heard and
-    its transmit period, last CQ with the "REPLY CQ" button, and the messages it sent.
+    it was worked today), last spot and comment, last heard and its transmit period, the "RE-SPOT" button
+    of an activator spotted in a park, last CQ with the "REPLY CQ" button, and the messages it sent.
 
     Created by the main component for WSJT-X's DX call and replaced when that call changes. Message
     thread only. It keeps itself current every 30 s and, gathered into one update a moment later, on
@@ -62,6 +62,10 @@ public:
     /** The reply action of the "REPLY CQ" button: sends the stored CQ back to the program that decoded it. */
     void replyToLastCQ();
 
+    /** The action of the "RE-SPOT" button, shown for an activator spotted in a park: the owner opens the
+        re-spot dialog for this panel's activator. */
+    std::function<void()> onRespot;
+
     //==============================================================================
     /** The rows, for the main component's tests and this panel's own. */
     LabelWithButtons& getHeader() noexcept              { return header; }
@@ -74,6 +78,7 @@ public:
     juce::Label& getLastHeardLabel() noexcept           { return lastHeardLabel; }
     juce::Label& getLastCQLabel() noexcept              { return lastCQLabel; }
     juce::TextButton& getReplyButton() noexcept         { return replyButton; }
+    juce::TextButton& getRespotButton() noexcept        { return respotButton; }
     juce::TextEditor& getMessageHistory() noexcept      { return messageHistory; }
 
     /** True when the component is one of the panel's rows right now. */
@@ -123,7 +128,7 @@ private:
 
     LabelWithButtons header { {}, {} }, referenceRow { {}, {} }, locationNameRow { {}, {} };
     juce::Label positionLabel, needLabel, lastSpottedLabel, commentLabel, lastHeardLabel, lastCQLabel;
-    juce::TextButton replyButton;
+    juce::TextButton replyButton, respotButton;
     juce::TextEditor messageHistory;
 
     /** What the history editor shows: how many messages and the newest one's time and text. */

@@ -1,7 +1,9 @@
 #include "app/MainComponent.h"
 
 #include "app/StatusTexts.h"
+#include "logs/AdifDocument.h"
 #include "logs/AdifExport.h"
+#include "logs/RunningLogbook.h"
 #include "logs/SystemReport.h"
 #include "radio/Bands.h"
 #include "radio/Modes.h"
@@ -29,6 +31,21 @@ namespace
         return nowMs / msPerDay;
     }
 
+    /** The operator's report of an activator's signal: the one sent in the latest contact logged with it
+        today, else the SNR of its latest decoded line ("-12", "+05"); empty when neither is known. */
+    juce::String operatorReport (const std::map<juce::String, juce::String>& reportsSent,
+                                 const std::vector<DecodedMessage>& messages, const juce::String& callsign)
+    {
+        if (const auto sent = reportsSent.find (callsign); sent != reportsSent.end() && sent->second.isNotEmpty())
+            return sent->second;
+
+        if (messages.empty() || messages.back().snr <= -999)
+            return {};
+
+        const auto snr = messages.back().snr;
+        return (snr < 0 ? "-" : "+") + juce::String (std::abs (snr)).paddedLeft ('0', 2);
+    }
+
     /** A key's letter or punctuation as the key table compares it: codes 33 to 175 in upper case. */
     juce::juce_wchar keyCharacter (const juce::KeyPress& key)
     {
@@ -52,6 +69,8 @@ MainComponent::MainComponent (const Options& options)
       potaSpots (settingsKeeper.tree, options.potaServiceUrl),
       cardStack (settingsKeeper.tree),
       logSaveLocation (options.logSaveChooser, options.logSaveFolder),
+      contactFileFolder (options.logSaveFolder),
+      respotter (options.potaServiceUrl),
       logger ("Skarvel", options.logFolder),
       alertPlayer (settingsKeeper.tree, *roster, *hunterLog, *radioStatus, options.clock),
       clock (options.clock ? options.clock : [] { return juce::Time::currentTimeMillis(); }),
@@ -224,6 +243,12 @@ void MainComponent::resized()
         detailPanel->setVisible (true);
         detailPanel->setBounds (inner);
     }
+
+    if (respotDialog != nullptr)
+    {
+        respotDialog->setBounds (getLocalBounds());
+        respotDialog->toFront (true);
+    }
 }
 
 //==============================================================================
@@ -242,6 +267,7 @@ void MainComponent::timerCallback()
         // Worked marks belong to the UTC day.
         currentDay = day;
         exportedReferences.clear();
+        reportsSent.clear();
         showHunterLogChange();
     }
 
@@ -388,6 +414,8 @@ void MainComponent::qsoLoggedReceived (const WSJTXQSOLogged& qso, const juce::St
 
 void MainComponent::recordLoggedContact (const WSJTXQSOLogged& qso)
 {
+    reportsSent[qso.dxCall] = qso.reportSent.trim();
+
     auto spot = sotaSpots.getLatestSpot (qso.dxCall);
 
     if (! spot.isValid())
@@ -741,9 +769,14 @@ void MainComponent::handleDxCallChange (const juce::String& previousDxCall)
     }
 
     if (roster->lookUp (dx).has_value())
+    {
         detailPanel = std::make_unique<ActivatorDetail> (dx, settingsKeeper.tree);
+        detailPanel->onRespot = [this] { openRespotDialog(); };
+    }
     else
+    {
         detailPanel.reset();
+    }
 
     applyCardFilter();
     resized();
@@ -844,16 +877,117 @@ void MainComponent::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueT
 //==============================================================================
 void MainComponent::exportAdif (const juce::String& adifText)
 {
-    // A contact with a station nobody spotted has no reference to add: say so, since no file follows.
     const auto addToHunterLog = [this] (const juce::String& written)
     {
         hunterLog->addAdif (written);
         showHunterLogChange();
     };
 
-    if (exportLoggedAdif (adifText, sotaSpots, potaSpots, logSaveLocation, exportedReferences, currentTime(), addToHunterLog)
-          == juce::String (noSpotForCallsignText))
+    auto forwarded = false;
+    const auto failure = exportLoggedAdif (adifText, sotaSpots, potaSpots, logSaveLocation, exportedReferences,
+                                           currentTime(), addToHunterLog, [this, &forwarded] (const juce::ValueTree& document)
+                                           {
+                                               appendToRunningLog (document);
+                                               forwardContact (writeAdif (document));
+                                               forwarded = true;
+                                           });
+
+    // A contact with a station nobody spotted has no reference to add: say so, since no file follows.
+    if (failure == juce::String (noSpotForCallsignText))
         juce::Logger::writeToLog (noSpotForCallsignText);
+
+    // The operator's logger hears only from us: it gets every contact, with a reference where there is one.
+    if (! forwarded)
+        forwardContact (adifText);
+}
+
+juce::File MainComponent::getRunningLogFile() const
+{
+    const auto path = settingsKeeper.tree[SettingsIds::runningLogFile].toString().trim();
+    return contactFileFolder.getChildFile (path.isNotEmpty() ? path : juce::String (runningLogbookFileName));
+}
+
+void MainComponent::appendToRunningLog (const juce::ValueTree& document)
+{
+    if ((bool) settingsKeeper.tree[SettingsIds::runningLogEnabled])
+        appendToRunningLogbook (getRunningLogFile(), document, currentTime());
+}
+
+void MainComponent::forwardContact (const juce::String& adifText)
+{
+    const auto& settings = settingsKeeper.tree;
+
+    if ((bool) settings[SettingsIds::forwardContacts])
+        contactForwarder.send (settings[SettingsIds::forwardAddress].toString(), (int) settings[SettingsIds::forwardPort],
+                               settings[SettingsIds::forwardId].toString(), adifText);
+}
+
+//==============================================================================
+bool MainComponent::openRespotDialog()
+{
+    if (detailPanel == nullptr)
+        return false;
+
+    const auto callsign = detailPanel->getCallsign();
+    const auto record = roster->lookUp (callsign);
+
+    if (! record.has_value() || ! record->spot.isValid() || (int) record->spot[SpotIds::program] != SpotProgram::pota)
+        return false;
+
+    closeRespotDialog();
+    respotDialog = std::make_unique<RespotDialog> (
+        RespotRequest::fromSpot (record->spot, settingsKeeper.tree[SettingsIds::userCallsign].toString(),
+                                 operatorReport (reportsSent, history->messagesFrom (callsign), callsign)));
+    respotDialog->onSpot = [this] (const RespotRequest& request) { postRespot (request); };
+    respotDialog->onCancel = [this] { closeRespotDialog(); };
+    addAndMakeVisible (*respotDialog);
+    resized();
+    return true;
+}
+
+void MainComponent::postRespot (const RespotRequest& request)
+{
+    // The answer goes to the dialog that asked, if it is still open; otherwise to the radio field.
+    juce::Component::SafePointer<MainComponent> safeThis (this);
+    juce::Component::SafePointer<RespotDialog> dialog (respotDialog.get());
+
+    const auto refusal = respotter.post (request, currentTime(), [safeThis, dialog] (const PotaRespotter::Outcome& outcome)
+    {
+        if (safeThis == nullptr)
+            return;
+
+        const auto dialogOpen = dialog != nullptr && dialog == safeThis->respotDialog.get();
+
+        if (dialogOpen && ! outcome.accepted)
+        {
+            dialog->showOutcome (outcome.text);
+            return;
+        }
+
+        if (dialogOpen)
+            safeThis->closeRespotDialog();
+
+        safeThis->radioField.setText (outcome.text, false);
+    });
+
+    if (refusal.isEmpty())
+        return;
+
+    juce::Logger::writeToLog ("POTA re-spot of " + request.activator + " not posted: " + refusal);
+
+    if (respotDialog != nullptr)
+        respotDialog->showOutcome (refusal);
+}
+
+void MainComponent::closeRespotDialog()
+{
+    if (respotDialog == nullptr)
+        return;
+
+    // The dialog may be closing from inside one of its own callbacks: it goes with the next message.
+    respotDialog->setVisible (false);
+    closedRespotDialog = std::move (respotDialog);
+    post ([] (MainComponent& mc) { mc.closedRespotDialog.reset(); });
 }
 
 void MainComponent::openSettingsWindow()
@@ -867,6 +1001,10 @@ void MainComponent::openSettingsWindow()
 //==============================================================================
 bool MainComponent::keyPressed (const juce::KeyPress& key)
 {
+    // Return and Escape answer an open re-spot dialog, wherever the focus is.
+    if (respotDialog != nullptr && respotDialog->keyPressed (key))
+        return true;
+
     const auto mods = key.getModifiers();
     const auto noModifier = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown());
     const auto code = key.getKeyCode();
@@ -912,6 +1050,9 @@ bool MainComponent::keyPressed (const juce::KeyPress& key)
         case 'R':
             refreshSpotSources();
             return true;
+
+        case 'P':
+            return openRespotDialog();
 
         case 'I':
             copyToClipboard (systemReportClipboardText (buildSystemReport()));

@@ -3,15 +3,18 @@
 #include "activators/ActivatorCardStack.h"
 #include "activators/ActivatorDetail.h"
 #include "activators/ActivatorRoster.h"
+#include "activators/RespotDialog.h"
 #include "alerts/AlertPlayer.h"
 #include "app/BasicWindow.h"
 #include "app/CoalescedCall.h"
+#include "logs/ContactForwarder.h"
 #include "logs/HunterLog.h"
 #include "logs/HunterLogFiles.h"
 #include "logs/LogSaveLocation.h"
 #include "logs/TimestampedLogger.h"
 #include "settings/SettingsDefaults.h"
 #include "settings/ValueTreeKeeper.h"
+#include "spots/PotaRespotter.h"
 #include "spots/PotaSpots.h"
 #include "spots/SotaSpots.h"
 #include "spots/SpottedActivators.h"
@@ -111,6 +114,14 @@ public:
     /** Opens the settings window, or brings the open one to the front. */
     void openSettingsWindow();
 
+    /** Opens the re-spot dialog for the activator the detail panel shows, when it was spotted in a park;
+        false (and nothing opens) otherwise. */
+    bool openRespotDialog();
+
+    /** The running logbook file the next contact goes to: the setting's path (a bare name lies beside
+        the contact files), or "Skarvel hunter log.adi" beside the contact files. */
+    juce::File getRunningLogFile() const;
+
     //==============================================================================
     /** For tests and diagnostics: the parts an operator sees and the link. */
     WSJTXInterface& getLink() noexcept                       { return link; }
@@ -129,6 +140,7 @@ public:
     juce::Viewport& getCardViewport() noexcept               { return cardViewport; }
     LedVector& getLinkIndicator() noexcept                   { return linkIndicator; }
     BasicWindow* getSettingsWindow() const noexcept          { return settingsWindow.getComponent(); }
+    RespotDialog* getRespotDialog() noexcept                 { return respotDialog.get(); }
 
     AlertPlayer& getAlertPlayer() noexcept                   { return alertPlayer; }
     const juce::StringArray& getExportedReferences() const noexcept { return exportedReferences; }
@@ -163,6 +175,10 @@ private:
     void handleTransmittingChange();
     void startGraphSeriesForDialFrequency();
     void exportAdif (const juce::String& adifText);
+    void appendToRunningLog (const juce::ValueTree& document);
+    void forwardContact (const juce::String& adifText);
+    void postRespot (const RespotRequest& request);
+    void closeRespotDialog();
     juce::int64 currentTime() const;
 
     juce::Array<SpotterBase*> getActiveSpotSources();
@@ -212,6 +228,11 @@ private:
     juce::TextButton settingsButton { "SETTINGS" };
     juce::TextButton versionButton;
     LogSaveLocation logSaveLocation;
+    const juce::File contactFileFolder;
+    ContactForwarder contactForwarder;
+    PotaRespotter respotter;
+    std::unique_ptr<RespotDialog> respotDialog, closedRespotDialog;
+    std::map<juce::String, juce::String> reportsSent;   ///< per callsign, in the latest contact logged today
     juce::AudioDeviceManager audioDeviceManager;
     juce::SharedResourcePointer<SoundOutput> soundOutput;
     KeyboardFocusGrabber focusGrabber { *this, 250 };

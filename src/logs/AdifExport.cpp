@@ -87,7 +87,8 @@ juce::String exportLoggedAdif (const juce::String& adifText,
                                LogSaveLocation& saveLocation,
                                juce::StringArray& exportedReferences,
                                juce::int64 nowMs,
-                               const std::function<void (const juce::String&)>& onWritten)
+                               const std::function<void (const juce::String&)>& onWritten,
+                               const std::function<void (const juce::ValueTree& document)>& onExported)
 {
     for (const auto& problem : checkAdif (adifText))
         juce::Logger::writeToLog ("Logged ADIF: " + problem);
@@ -103,6 +104,9 @@ juce::String exportLoggedAdif (const juce::String& adifText,
 
     const auto reference = spot[SpotIds::locationCode].toString();
     exportedReferences.add (reference);
+
+    if (onExported != nullptr)
+        onExported (document);
 
     const auto path = saveLocation.chooseSaveFile ("Select the save location", makeAdifFileName (nowMs, reference));
 

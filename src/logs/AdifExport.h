@@ -29,6 +29,9 @@ juce::String makeAdifFileName (juce::int64 nowMs, const juce::String& reference)
     picks the file through saveLocation; on confirmation the whole document is written there with CR LF
     line ends (8-bit, no byte-order mark), replacing any content.
 
+    The completed document goes to onExported (when given) before the dialog opens, so that what else
+    takes the contact (the running logbook, the operator's logger) has it whatever the operator answers.
+
     Returns the empty text when the file was written or the dialog cancelled; otherwise what went wrong,
     which a failed write also logs. onWritten, when given, is called with the text of a file once it
     is written. */
@@ -38,4 +41,5 @@ juce::String exportLoggedAdif (const juce::String& adifText,
                                LogSaveLocation& saveLocation,
                                juce::StringArray& exportedReferences,
                                juce::int64 nowMs = juce::Time::currentTimeMillis(),
-                               const std::function<void (const juce::String&)>& onWritten = {});
+                               const std::function<void (const juce::String&)>& onWritten = {},
+                               const std::function<void (const juce::ValueTree& document)>& onExported = {});

@@ -83,7 +83,10 @@ void FilePathPropertyComponent::validate()
 
     const auto file = resolvePath (text);
 
-    if (file == juce::File() || ! file.exists())
+    const auto usable = newFileAllowed ? file.getParentDirectory().isDirectory() && ! file.isDirectory()
+                                       : file.exists();
+
+    if (file == juce::File() || ! usable)
         pathField.setColour (juce::TextPropertyComponent::textColourId, juce::Colours::red);
 }
 
@@ -121,7 +124,7 @@ void FilePathPropertyComponent::openNativeChooser (const juce::String& title, co
 {
     fileChooser = std::make_unique<juce::FileChooser> (title, initial, pattern);
 
-    const auto chooserFlags = juce::FileBrowserComponent::openMode
+    const auto chooserFlags = (newFileAllowed ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode)
                        | (directory ? juce::FileBrowserComponent::canSelectDirectories
                                     : juce::FileBrowserComponent::canSelectFiles);
 

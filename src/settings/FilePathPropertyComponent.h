@@ -55,6 +55,10 @@ public:
     /** Opens the browse dialog, as the browse button does. */
     void browse();
 
+    /** Lets the path name a file that is still to be made (a log the program writes): the browse dialog
+        then asks where to save, and the path is red only when its folder is missing. */
+    void allowNewFile()                                     { newFileAllowed = true; validate(); }
+
     //==============================================================================
     void refresh() override;
     void resized() override;
@@ -98,6 +102,7 @@ private:
     IconButton browseButton;
     bool selectDirectory = false;
     bool validatePath = true;
+    bool newFileAllowed = false;
     bool dragOver = false;
     juce::String wildcard;
     juce::String root;

@@ -26,6 +26,11 @@ void applySettingsDefaults (juce::ValueTree& settings)
     setIfAbsent (settings, SettingsIds::maxSpotAge,               SettingsDefaults::maxSpotAge);
     setIfAbsent (settings, SettingsIds::muteIfWorked,             SettingsDefaults::muteIfWorked);
     setIfAbsent (settings, SettingsIds::neededFirst,              SettingsDefaults::neededFirst);
+    setIfAbsent (settings, SettingsIds::runningLogEnabled,        SettingsDefaults::runningLogEnabled);
+    setIfAbsent (settings, SettingsIds::forwardContacts,          SettingsDefaults::forwardContacts);
+    setIfAbsent (settings, SettingsIds::forwardAddress,           juce::String (SettingsDefaults::forwardAddress));
+    setIfAbsent (settings, SettingsIds::forwardPort,              SettingsDefaults::forwardPort);
+    setIfAbsent (settings, SettingsIds::forwardId,                juce::String (SettingsDefaults::forwardId));
 
     // A callsign typed into the file by hand ("k9spk ") is kept as the settings panel stores one, so
     // that it matches the callsigns WSJT-X decodes.

@@ -15,6 +15,11 @@ namespace SettingsDefaults
     inline constexpr int         maxSpotAge               = 30;   ///< minutes
     inline constexpr bool        muteIfWorked             = true;
     inline constexpr bool        neededFirst              = true;
+    inline constexpr bool        runningLogEnabled        = true;
+    inline constexpr bool        forwardContacts          = false;
+    inline constexpr const char* forwardAddress           = "127.0.0.1";
+    inline constexpr int         forwardPort              = 2333;
+    inline constexpr const char* forwardId                = "Skarvel";
 }
 
 /** Writes the default value into each defaulted setting that the tree lacks, and keeps the

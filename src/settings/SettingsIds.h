@@ -38,6 +38,15 @@ namespace SettingsIds
     inline const juce::Identifier onlyNeededSpots          { "onlyNeededSpots" };          ///< bool, no default
 
     //==============================================================================
+    // Where each exported contact goes besides its own file.
+    inline const juce::Identifier runningLogEnabled        { "runningLogEnabled" };        ///< bool, default true
+    inline const juce::Identifier runningLogFile           { "runningLogFile" };           ///< text, no default (empty: "Skarvel hunter log.adi" beside the contact files)
+    inline const juce::Identifier forwardContacts          { "forwardContacts" };          ///< bool, default false
+    inline const juce::Identifier forwardAddress           { "forwardAddress" };           ///< text, default "127.0.0.1"
+    inline const juce::Identifier forwardPort              { "forwardPort" };              ///< int, default 2333
+    inline const juce::Identifier forwardId                { "forwardId" };                ///< text, default "Skarvel"
+
+    //==============================================================================
     // One enable flag (bool, no default) and one sound file path (text, no default) per alert type.
     inline const juce::Identifier anyActivatorHeardEnable         { "anyActivatorHeardEnable" };
     inline const juce::Identifier anyActivatorHeardSoundFile      { "anyActivatorHeardSoundFile" };

@@ -1,5 +1,6 @@
 #include "settings/SettingsPanel.h"
 
+#include "logs/RunningLogbook.h"
 #include "settings/AudioFilePathPropertyComponent.h"
 #include "settings/LogFilesPropertyComponent.h"
 #include "settings/NumericTextPropertyComponent.h"
@@ -36,6 +37,8 @@ SettingsPanel::SettingsPanel (const juce::ValueTree& settingsTree, SoundPreview 
     addHunting();
     addAudibleAlerts();
     addAlertTypes();
+    addLogging();
+    addForwarding();
 }
 
 SettingsPanel::~SettingsPanel()
@@ -137,4 +140,28 @@ void SettingsPanel::addAlertTypes()
     }
 
     addSection ("Alert Types", rows);
+}
+
+void SettingsPanel::addLogging()
+{
+    // Empty, the file lies beside the contact files; its name is shown dimmed as the default.
+    auto* file = new FilePathPropertyComponent (juce::ValueTreePropertyWithDefault (settings, SettingsIds::runningLogFile,
+                                                                                    nullptr, runningLogbookFileName),
+                                                "Running Log File", "*.adi", {});
+    file->allowNewFile();
+
+    addSection ("Logging", {
+        toggle (valueOf (SettingsIds::runningLogEnabled), "Running Log", "Append Every Contact"),
+        file,
+    });
+}
+
+void SettingsPanel::addForwarding()
+{
+    addSection ("Forward Contacts", {
+        toggle (valueOf (SettingsIds::forwardContacts), "Forward Contacts", "Send To Logger"),
+        new NumericTextPropertyComponent (valueOf (SettingsIds::forwardAddress), "Logger Address", 15, true, false),
+        new NumericTextPropertyComponent (valueOf (SettingsIds::forwardPort), "Logger Port", 5, false, false),
+        new juce::TextPropertyComponent (valueOf (SettingsIds::forwardId), "Send As Id", 32, false),
+    });
 }

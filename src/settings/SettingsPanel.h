@@ -29,6 +29,8 @@ private:
     void addHunting();
     void addAudibleAlerts();
     void addAlertTypes();
+    void addLogging();
+    void addForwarding();
 
     juce::Value valueOf (const juce::Identifier& setting);
 

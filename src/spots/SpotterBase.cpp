@@ -340,12 +340,25 @@ juce::String SpotterBase::fetchText (const juce::URL& url, int timeoutMs)
 
 SpotterBase::FetchResult SpotterBase::fetch (const juce::URL& url, int timeoutMs)
 {
+    return request (url, {}, timeoutMs);
+}
+
+SpotterBase::FetchResult SpotterBase::postJson (const juce::URL& url, const juce::String& json, int timeoutMs)
+{
+    return request (url.withPOSTData (json), "Content-Type: application/json", timeoutMs);
+}
+
+SpotterBase::FetchResult SpotterBase::request (const juce::URL& url, const juce::String& postHeaders, int timeoutMs)
+{
     if (url.isEmpty())
         return {};
 
+    // A body makes the request a POST; "Expect:" keeps curl from waiting for a "100 Continue" first.
+    const auto isPost = postHeaders.isNotEmpty();
     juce::WebInputStream stream (url, false);
     stream.withConnectionTimeout (timeoutMs)
-          .withExtraHeaders ("User-Agent: " + userAgent());
+          .withExtraHeaders ("User-Agent: " + userAgent()
+                             + (isPost ? "\r\n" + postHeaders + "\r\nExpect:" : juce::String()));
     auto* thread = juce::Thread::getCurrentThread();
     const CancelOnExit canceller (thread, stream);
 

@@ -84,6 +84,10 @@ public:
         for ever and hold the source's thread, so that no later poll could start). */
     static FetchResult fetch (const juce::URL& url, int timeoutMs = defaultTimeoutMs);
 
+    /** One HTTP POST of a JSON body (Content-Type application/json), as polite as fetch(): the same
+        User-Agent, time-out and cancelling; the answer as fetch() gives it. Never on the message thread. */
+    static FetchResult postJson (const juce::URL& url, const juce::String& json, int timeoutMs = defaultTimeoutMs);
+
     /** The body of fetch(url) alone; empty when the request fails or the server cannot be reached. */
     static juce::String fetchText (const juce::URL& url, int timeoutMs = defaultTimeoutMs);
 
@@ -158,6 +162,9 @@ private:
     bool isFresh (const juce::ValueTree& spot, int maxAgeMinutes, juce::int64 now) const;
 
     void notePollOutcome (const FetchResult& result);
+
+    /** fetch() and postJson(): a GET, or a POST when postHeaders (the body's headers) are given. */
+    static FetchResult request (const juce::URL& url, const juce::String& postHeaders, int timeoutMs);
 
     juce::ValueTree spots { SpotIds::spots };
     std::atomic<int> pollPeriod { pollPeriodMs };

@@ -333,4 +333,12 @@ juce::MemoryBlock makeConfigure (const juce::String& id, const juce::String& dxC
     writeBool (stream, true);                     // generate the standard messages
     return stream.getMemoryBlock();
 }
+
+juce::MemoryBlock makeLoggedAdif (const juce::String& id, const juce::String& adifText)
+{
+    juce::MemoryOutputStream stream (initialMessageSize + (size_t) adifText.getNumBytesAsUTF8());
+    writeHeader (stream, WSJTXMessageType::LoggedADIF, id);
+    writeUtf8 (stream, adifText);
+    return stream.getMemoryBlock();
+}
 }

@@ -72,4 +72,8 @@ namespace wsjtx
 
     /** A Configure that changes only the DX call and DX grid (cut to four characters). */
     juce::MemoryBlock makeConfigure (const juce::String& id, const juce::String& dxCall, const juce::String& dxGrid);
+
+    /** A Logged ADIF carrying one contact as ADIF text, laid out as WSJT-X 2.6.1 sends it to loggers:
+        the header (schema 2) and the text as one utf8 field. */
+    juce::MemoryBlock makeLoggedAdif (const juce::String& id, const juce::String& adifText);
 }

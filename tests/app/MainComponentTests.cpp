@@ -1,4 +1,6 @@
 #include "app/MainComponentHarness.h"
+#include "logs/AdifDocument.h"
+#include "support/CapturingLogger.h"
 #include "spots/SpotRecord.h"
 #include "support/Snapshot.h"
 #include "wsjtx/CallsignHighlighter.h"
@@ -418,4 +420,270 @@ TEST (MainComponent, aLowerCaseCallsignFromTheSettingsFileHearsItselfCalled)
         ASSERT_TRUE (h.send (maintest::decode (myCall + " Q1AAA -10", maintest::msOfDay (h.now))));
         EXPECT_TRUE (h.main->getAlertPlayer().getLastPlayed (AlertType::callingMe).has_value());
     }
+}
+
+//==============================================================================
+namespace
+{
+    /** The record of the first Logged ADIF a logger received, or an invalid tree. */
+    juce::ValueTree loggedRecord (const juce::MemoryBlock& datagram, juce::String& id)
+    {
+        const auto message = wsjtx::decodeDatagram (datagram.getData(), datagram.getSize());
+
+        if (! message.has_value() || ! std::holds_alternative<WSJTXLoggedADIF> (*message))
+            return {};
+
+        const auto& logged = std::get<WSJTXLoggedADIF> (*message);
+        EXPECT_EQ (logged.header.schema, 2u);
+        id = logged.header.id;
+        return readAdif (logged.adifText).getChildWithName (AdifIds::record).createCopy();
+    }
+
+    /** Every field of a record, in order, as "name=value|...". */
+    juce::String fieldsOf (const juce::ValueTree& record)
+    {
+        juce::StringArray fields;
+
+        for (int i = 0; i < record.getNumProperties(); ++i)
+            fields.add (record.getPropertyName (i).toString().toLowerCase() + "=" + record[record.getPropertyName (i)].toString());
+
+        return fields.joinIntoString ("|");
+    }
+
+    juce::MemoryBlock loggedAdifFrom (const juce::String& call)
+    {
+        return wsjtx::makeLoggedAdif ("WSJT-X", "\n<adif_ver:5>3.1.0\n<programid:6>WSJT-X\n<EOH>\n<call:" + juce::String (call.length())
+                                                + ">" + call + " <mode:3>FT8 <band:3>20m <EOR>");
+    }
+}
+
+TEST (MainComponent, aContactLoggedInWsjtxLandsInTheRunningLogAndReachesTheLoggerWithItsPark)
+{
+    LoopbackPeer logger;
+    Harness h ([&logger] (juce::ValueTree& s)
+    {
+        s.setProperty (SettingsIds::forwardContacts, true, nullptr);
+        s.setProperty (SettingsIds::forwardAddress, "127.0.0.1", nullptr);
+        s.setProperty (SettingsIds::forwardPort, logger.getPort(), nullptr);
+    });
+
+    spottest::PotaSpot park (7, "W9XYZ", h.now - 2 * minute, "14074", "FT8");
+    park.reference = "US-1234";
+    h.addPotaSpot (park);
+    ASSERT_TRUE (h.send (Status {}.datagram()));
+
+    // WSJT-X logs the contact: QSO Logged, then Logged ADIF, as 2.6.1 sent them.
+    ASSERT_TRUE (h.send (capture ("05_QSOLogged.hex")));
+    ASSERT_TRUE (h.send (capture ("12_LoggedADIF.hex")));
+
+    // Its own file, as before.
+    ASSERT_EQ (h.chooserCalls.size(), 1);
+    const auto ownFile = readAdif (h.folder.file (h.chooserCalls[0]).loadFileAsString()).getChildWithName (AdifIds::record);
+
+    // The running log beside it: header once, the same record.
+    const auto logFile = h.folder.file ("Skarvel hunter log.adi");
+    EXPECT_EQ (h.main->getRunningLogFile(), logFile);
+    ASSERT_TRUE (logFile.existsAsFile());
+    const auto logText = logFile.loadFileAsString();
+    EXPECT_TRUE (logText.startsWith ("Skarvel hunter log: "));
+    const auto logRecord = readAdif (logText).getChildWithName (AdifIds::record);
+    EXPECT_EQ (fieldsOf (logRecord), fieldsOf (ownFile));
+    EXPECT_TRUE (fieldsOf (logRecord).endsWith ("|name=Test Op|sig=POTA|sig_info=US-1234|pota_ref=US-1234")) << fieldsOf (logRecord);
+
+    // The logger heard it once, with the park, from "Skarvel".
+    juce::String id;
+    const auto forwarded = loggedRecord (logger.receive(), id);
+    EXPECT_EQ (id, "Skarvel");
+    EXPECT_EQ (fieldsOf (forwarded), fieldsOf (ownFile));
+    EXPECT_TRUE (logger.receivesNothing());
+
+    // The operator cancels the next contact's own file: the running log and the logger still get it.
+    h.cancelSave = true;
+    ASSERT_TRUE (h.send (capture ("12_LoggedADIF.hex")));
+    EXPECT_EQ (readAdif (logFile.loadFileAsString()).getNumChildren(), 3);   // header and two records
+    EXPECT_TRUE (loggedRecord (logger.receive(), id).isValid());
+
+    // A contact with a station nobody spotted: no reference, no running-log entry, but the logger
+    // (which hears only from us) still gets it, as WSJT-X wrote it.
+    ASSERT_TRUE (h.send (loggedAdifFrom ("Q7ZZZ")));
+    EXPECT_EQ (readAdif (logFile.loadFileAsString()).getNumChildren(), 3);
+    EXPECT_EQ (fieldsOf (loggedRecord (logger.receive(), id)), "call=Q7ZZZ|mode=FT8|band=20m");
+    EXPECT_TRUE (logger.receivesNothing());
+
+    // A re-spot of the activator just worked offers the report sent in that contact.
+    Status selected;
+    selected.dxCall = "W9XYZ";
+    ASSERT_TRUE (h.send (selected.datagram()));
+    ASSERT_TRUE (h.main->keyPressed (juce::KeyPress ('p')));
+    ASSERT_NE (h.main->getRespotDialog(), nullptr);
+    EXPECT_EQ (h.main->getRespotDialog()->getCommentEditor().getText(), "tnx -10");
+}
+
+TEST (MainComponent, theLoggingSettingsTurnTheRunningLogAndForwardingOnOffAndElsewhere)
+{
+    LoopbackPeer logger;
+    testhelpers::TempFolder elsewhere;
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (juce::ValueTree&)> settings;
+        juce::String logFile;      // relative to the contact files' folder, or absolute; empty: none written
+        bool forwarded;
+        bool logLineSaysSo;        // the running log could not be written
+    };
+
+    const auto forwardTo = [&logger] (juce::ValueTree& s)
+    {
+        s.setProperty (SettingsIds::forwardContacts, true, nullptr);
+        s.setProperty (SettingsIds::forwardPort, logger.getPort(), nullptr);
+    };
+
+    const Case cases[] = {
+        { "the defaults: a running log, forwarding off", {}, "Skarvel hunter log.adi", false, false },
+        { "no running log", [] (juce::ValueTree& s) { s.setProperty (SettingsIds::runningLogEnabled, false, nullptr); },
+          "", false, false },
+        { "a name of its own beside the contact files",
+          [] (juce::ValueTree& s) { s.setProperty (SettingsIds::runningLogFile, "my parks.adi", nullptr); },
+          "my parks.adi", false, false },
+        { "a file elsewhere, forwarding on",
+          [&] (juce::ValueTree& s) { s.setProperty (SettingsIds::runningLogFile, elsewhere.file ("logbook/all.adi").getFullPathName(), nullptr); forwardTo (s); },
+          elsewhere.file ("logbook/all.adi").getFullPathName(), true, false },
+        { "a running log that cannot be written",
+          [&] (juce::ValueTree& s) { s.setProperty (SettingsIds::runningLogFile, elsewhere.folder.getFullPathName(), nullptr); forwardTo (s); },
+          "", true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Harness h (c.settings);
+        testhelpers::CapturingLogger log;
+        spottest::PotaSpot park (7, "W9XYZ", h.now - 2 * minute, "14074", "FT8");
+        park.reference = "US-1234";
+        h.addPotaSpot (park);
+
+        ASSERT_TRUE (h.send (capture ("12_LoggedADIF.hex")));
+
+        // The contact's own file is written whatever becomes of the running log.
+        ASSERT_EQ (h.chooserCalls.size(), 1);
+        EXPECT_TRUE (h.folder.file (h.chooserCalls[0]).existsAsFile());
+
+        if (c.logFile.isNotEmpty())
+            EXPECT_TRUE (h.folder.folder.getChildFile (c.logFile).loadFileAsString().contains ("<POTA_REF:7>US-1234"));
+        else
+            EXPECT_EQ (h.folder.folder.findChildFiles (juce::File::findFiles, false, "*.adi").size(), 1);
+
+        EXPECT_EQ (logger.receive (c.forwarded ? 2000 : 200).isEmpty(), ! c.forwarded);
+
+        const auto lines = log.getLines().joinIntoString ("\n");
+        EXPECT_EQ (lines.contains ("Running log: could not append to "), c.logLineSaysSo) << lines;
+    }
+}
+
+TEST (MainComponent, pOrTheReSpotButtonSpotsTheSelectedParkActivatorOnceAMinute)
+{
+    Harness h;
+    h.services.setAnswer ("/spot", "[]");
+    spottest::PotaSpot park (7, "K1ABC", h.now - 2 * minute, "14074", "FT8");
+    park.reference = "US-1234";
+    h.addPotaSpot (park);
+    h.addSotaSpot ({ 8, "Q2BBB", h.now - minute, "14.062", "CW", "Q1/AB-002" });
+
+    Status selected;
+    selected.dxCall = "K1ABC";
+    ASSERT_TRUE (h.send (selected.datagram()));
+    ASSERT_TRUE (h.send (maintest::decode ("Q9OP K1ABC R-12", maintest::msOfDay (h.now), -12)));
+    auto& m = *h.main;
+    ASSERT_NE (m.getDetailPanel(), nullptr);
+    EXPECT_TRUE (m.getDetailPanel()->isShown (m.getDetailPanel()->getRespotButton()));
+    snapshot::save (snapshot::render (*m.getDetailPanel()), "detail-panel-with-respot-button");
+
+    // P opens the dialog with what will be posted; the comment carries the operator's report.
+    EXPECT_TRUE (m.keyPressed (juce::KeyPress ('p')));
+    auto* dialog = m.getRespotDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_TRUE (dialog->isVisible() && dialog->getParentComponent() == &m);
+    EXPECT_EQ (dialog->getFieldText ("Activator"), "K1ABC");
+    EXPECT_EQ (dialog->getFieldText ("Park"), "US-1234");
+    EXPECT_EQ (dialog->getFieldText ("Frequency"), "14074 kHz");
+    EXPECT_EQ (dialog->getFieldText ("Mode"), "FT8");
+    EXPECT_EQ (dialog->getCommentEditor().getText(), "tnx -12");
+    EXPECT_EQ (dialog->getBounds(), m.getLocalBounds());
+    snapshot::save (snapshot::render (m), "respot-dialog-over-main-window");
+
+    // Return posts once; the dialog closes and the radio field says so.
+    dialog->getCommentEditor().setText ("tnx -12 from EN52");
+    EXPECT_TRUE (m.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    EXPECT_TRUE (m.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));   // a second press while it posts
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return m.getRespotDialog() == nullptr; }, 10000));
+    EXPECT_EQ (m.getRadioField().getText(), "Spotted K1ABC at US-1234 on 14074");
+
+    auto requests = h.services.getRequests();
+    requests.erase (std::remove_if (requests.begin(), requests.end(), [] (const auto& r) { return r.path != "/spot"; }), requests.end());
+    ASSERT_EQ (requests.size(), 1u);
+    EXPECT_EQ (requests[0].method, "POST");
+    const auto body = juce::JSON::parse (requests[0].body);
+    EXPECT_EQ (body["spotter"].toString(), "Q9OP");
+    EXPECT_EQ (body["comments"].toString(), "tnx -12 from EN52");
+    EXPECT_EQ (body["frequency"].toString(), "14074");
+
+    // Within the minute the button opens the dialog again, but Spot only says to wait.
+    m.getDetailPanel()->getRespotButton().triggerClick();
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return m.getRespotDialog() != nullptr; }));
+    m.getRespotDialog()->getSpotButton().triggerClick();
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return m.getRespotDialog()->getMessageLabel().getText().isNotEmpty()
+                                                                 && m.getRespotDialog()->getSpotButton().isEnabled(); }));
+    EXPECT_EQ (m.getRespotDialog()->getMessageLabel().getText(),
+               "K1ABC was spotted from here less than a minute ago: wait 60 s");
+    EXPECT_EQ (h.services.getRequestCount ("/spot"), 1);
+
+    // Escape cancels.
+    EXPECT_TRUE (m.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return m.getRespotDialog() == nullptr; }));
+
+    // A refusal a minute later stays in the dialog with the service's words.
+    h.now += 61 * 1000;
+    h.services.setAnswer ("/spot", "{\"message\":\"Duplicate spot\"}", 400);
+    EXPECT_TRUE (m.keyPressed (juce::KeyPress ('P', juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier, 0)));
+    ASSERT_NE (m.getRespotDialog(), nullptr);
+    EXPECT_TRUE (m.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return m.getRespotDialog()->getSpotButton().isEnabled(); }, 10000));
+    EXPECT_EQ (m.getRespotDialog()->getMessageLabel().getText(), "POTA refused the spot: Duplicate spot");
+    EXPECT_EQ (h.services.getRequestCount ("/spot"), 2);
+    EXPECT_TRUE (m.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+
+    // A summit activator has no button and P does nothing for it.
+    selected.dxCall = "Q2BBB";
+    ASSERT_TRUE (h.send (selected.datagram()));
+    ASSERT_NE (m.getDetailPanel(), nullptr);
+    EXPECT_FALSE (m.getDetailPanel()->isShown (m.getDetailPanel()->getRespotButton()));
+    EXPECT_FALSE (m.keyPressed (juce::KeyPress ('p')));
+    EXPECT_EQ (m.getRespotDialog(), nullptr);
+}
+
+TEST (MainComponent, withoutTheOperatorsCallsignNoSpotIsPosted)
+{
+    Harness h;
+    h.main->getSettings().setProperty (SettingsIds::userCallsign, "", nullptr);
+    h.services.setAnswer ("/spot", "[]");
+    spottest::PotaSpot park (7, "K1ABC", h.now - 2 * minute, "14074", "FT8");
+    park.reference = "US-1234";
+    h.addPotaSpot (park);
+
+    Status selected;
+    selected.dxCall = "K1ABC";
+    ASSERT_TRUE (h.send (selected.datagram()));
+    ASSERT_TRUE (h.main->keyPressed (juce::KeyPress ('p')));
+
+    auto* dialog = h.main->getRespotDialog();
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getCommentEditor().getText(), "tnx");
+    EXPECT_FALSE (dialog->getSpotButton().isEnabled());
+    EXPECT_EQ (dialog->getMessageLabel().getText(), "Set your callsign in the settings to spot");
+
+    EXPECT_TRUE (h.main->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
+    dialog->spot();
+    h.settle();
+    EXPECT_EQ (h.services.getRequestCount ("/spot"), 0);
 }

@@ -25,6 +25,11 @@ namespace
             { SettingsIds::maxSpotAge,               30 },
             { SettingsIds::muteIfWorked,             true },
             { SettingsIds::neededFirst,              true },
+            { SettingsIds::runningLogEnabled,        true },
+            { SettingsIds::forwardContacts,          false },
+            { SettingsIds::forwardAddress,           "127.0.0.1" },
+            { SettingsIds::forwardPort,              2333 },
+            { SettingsIds::forwardId,                "Skarvel" },
         };
         return cases;
     }

@@ -125,7 +125,7 @@ TEST_F (SettingsPanelTest, showsEverySectionAndRowInOrderAllOpen)
 {
     EXPECT_EQ (panel.getSectionNames(),
                juce::StringArray ({ "User Info", "WSJT-X Connection", "WSJT-X Behavior", "Spots", "Hunting",
-                                    "Audible Alerts", "Alert Types" }));
+                                    "Audible Alerts", "Alert Types", "Logging", "Forward Contacts" }));
 
     for (int i = 0; i < panel.getSectionNames().size(); ++i)
         EXPECT_TRUE (panel.isSectionOpen (i)) << i;
@@ -139,6 +139,9 @@ TEST_F (SettingsPanelTest, showsEverySectionAndRowInOrderAllOpen)
 
     for (auto type : alertRowOrder)
         expected.addArray ({ alertName (type), " " });
+
+    expected.addArray ({ "Running Log", "Running Log File",
+                         "Forward Contacts", "Logger Address", "Logger Port", "Send As Id" });
 
     juce::StringArray names;
     for (auto* r : rows())
@@ -163,6 +166,8 @@ TEST_F (SettingsPanelTest, numericRowsKeepOnlyTheirCharactersWhenAnEditIsCommitt
         { "UDP Port",    SettingsIds::udpPort,    "2237",           "2237" },
         { "UDP Address", SettingsIds::udpAddress, "192.168.1.20",   "192.168.1.20" },
         { "UDP Address", SettingsIds::udpAddress, "-224.0.0.1 x",   "224.0.0.1" },
+        { "Logger Address", SettingsIds::forwardAddress, "239.255.0.1", "239.255.0.1" },
+        { "Logger Port",    SettingsIds::forwardPort,    "2,333",       "2333" },
     };
 
     for (const auto& c : cases)
@@ -285,6 +290,8 @@ TEST_F (SettingsPanelTest, choiceAndToggleRowsStoreWhatIsChosen)
         { "Mute Worked Activators",    SettingsIds::muteIfWorked },
         { "New Activator Spotted",     SettingsIds::newActivatorEnable },
         { "TX Watchdog",               SettingsIds::txWatchdogEnable },
+        { "Running Log",               SettingsIds::runningLogEnabled },
+        { "Forward Contacts",          SettingsIds::forwardContacts },
     };
 
     for (const auto& t : toggles)
@@ -381,6 +388,31 @@ TEST_F (SettingsPanelTest, soundPathsAreCheckedForExistenceButStoredAsTyped)
     homeWav.deleteFile();
 }
 
+TEST_F (SettingsPanelTest, theRunningLogFileMayBeNewButNotInAMissingFolder)
+{
+    auto* file = dynamic_cast<FilePathPropertyComponent*> (&row ("Running Log File"));
+    ASSERT_NE (file, nullptr);
+
+    // Empty, the default name is shown and nothing is red.
+    EXPECT_EQ (pathColour (*file), juce::Colours::white);
+
+    struct Case { juce::String path; bool red; };
+    const Case cases[] = {
+        { folder.file ("hunter.adi").getFullPathName(),               false },   // not there yet: written on the first contact
+        { folder.file ("no such folder/hunter.adi").getFullPathName(), true },
+        { folder.folder.getFullPathName(),                            true },    // a folder, not a file
+        { "hunter.adi",                                               true },    // relative: nowhere we can show
+    };
+
+    for (const auto& c : cases)
+    {
+        typeInto (file->getPathField(), c.path);
+        pressReturn (file->getPathField());
+        EXPECT_EQ (settings[SettingsIds::runningLogFile].toString(), c.path);
+        EXPECT_EQ (pathColour (*file), c.red ? juce::Colours::red : juce::Colours::white) << c.path;
+    }
+}
+
 TEST_F (SettingsPanelTest, aDroppedFolderIsStoredAndPlaysTheBuiltInSound)
 {
     auto& sound = soundRow (AlertType::selectedActivatorQRT);
@@ -467,6 +499,11 @@ TEST_F (SettingsPanelTest, rendersEveryRowLegibly)
     set (SettingsIds::callingMeEnable, true);
     set (SettingsIds::callingMeSoundFile, "/no/such/folder/ring.wav");
     set (SettingsIds::txWatchdogSoundFile, writeWav (folder.file ("bark.wav")).getFullPathName());
+    set (SettingsIds::runningLogEnabled, true);
+    set (SettingsIds::forwardContacts, true);
+    set (SettingsIds::forwardAddress, "127.0.0.1");
+    set (SettingsIds::forwardPort, 2333);
+    set (SettingsIds::forwardId, "Skarvel");
 
     // Every row fits: the panel is as high as its content and nothing needs scrolling.
     EXPECT_EQ (panel.getHeight(), panel.getTotalContentHeight());

@@ -131,28 +131,35 @@ juce::StringArray LoopbackHttpServer::getRequestedPaths() const
     return paths;
 }
 
+static juce::String headerValue (const juce::String& head, const juce::String& headerName)
+{
+    for (const auto& line : juce::StringArray::fromLines (head))
+        if (line.upToFirstOccurrenceOf (":", false, false).trim().equalsIgnoreCase (headerName))
+            return line.fromFirstOccurrenceOf (":", false, false).trim();
+
+    return {};
+}
+
+juce::String LoopbackHttpServer::Request::header (const juce::String& name) const
+{
+    return headerValue (head, name);
+}
+
 juce::StringArray LoopbackHttpServer::getHeaderValues (const juce::String& headerName) const
 {
     const juce::ScopedLock sl (lock);
     juce::StringArray values;
 
     for (const auto& head : heads)
-    {
-        juce::String value;
-
-        for (const auto& line : juce::StringArray::fromLines (head))
-        {
-            if (line.upToFirstOccurrenceOf (":", false, false).trim().equalsIgnoreCase (headerName))
-            {
-                value = line.fromFirstOccurrenceOf (":", false, false).trim();
-                break;
-            }
-        }
-
-        values.add (value);
-    }
+        values.add (headerValue (head, headerName));
 
     return values;
+}
+
+std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::getRequests() const
+{
+    const juce::ScopedLock sl (lock);
+    return requests;
 }
 
 int LoopbackHttpServer::getHangingCount() const   { return hangingCount.load(); }
@@ -171,14 +178,15 @@ int LoopbackHttpServer::findClosedPort()
 }
 
 //==============================================================================
-LoopbackHttpServer::Answer LoopbackHttpServer::answerFor (const juce::String& path, const juce::String& head)
+LoopbackHttpServer::Answer LoopbackHttpServer::answerFor (const Request& request)
 {
     const juce::ScopedLock sl (lock);
-    ++counts[path];
-    paths.add (path);
-    heads.add (head);
+    ++counts[request.path];
+    paths.add (request.path);
+    heads.add (request.head);
+    requests.push_back (request);
 
-    const auto it = answers.find (path);
+    const auto it = answers.find (request.path);
 
     if (it != answers.end())
         return it->second;
@@ -214,7 +222,7 @@ static juce::String reasonPhrase (int status)
 
 void LoopbackHttpServer::handleConnection (juce::StreamingSocket& socket, juce::Thread& thread)
 {
-    // Read the request head (the requests we serve have no body).
+    // Read the request head, then the body its Content-Length announces.
     juce::MemoryBlock head;
     const auto started = juce::Time::getMillisecondCounter();
 
@@ -243,12 +251,53 @@ void LoopbackHttpServer::handleConnection (juce::StreamingSocket& socket, juce::
             break;
     }
 
-    const auto requestLine = head.toString().upToFirstOccurrenceOf ("\r\n", false, false);
+    const auto received = head.toString();
+    const auto requestLine = received.upToFirstOccurrenceOf ("\r\n", false, false);
     const auto target = requestLine.fromFirstOccurrenceOf (" ", false, false)
                                    .upToFirstOccurrenceOf (" ", false, false);
-    const auto path = target.upToFirstOccurrenceOf ("?", false, false);
 
-    const auto answer = answerFor (path, head.toString().upToFirstOccurrenceOf ("\r\n\r\n", false, false));
+    Request request;
+    request.method = requestLine.upToFirstOccurrenceOf (" ", false, false);
+    request.path = target.upToFirstOccurrenceOf ("?", false, false);
+    request.head = received.upToFirstOccurrenceOf ("\r\n\r\n", false, false);
+
+    // The part of the body that came with the head, then the rest.
+    const auto headBytes = (size_t) request.head.getNumBytesAsUTF8() + 4;
+    juce::MemoryBlock requestBody;
+
+    if (head.getSize() > headBytes)
+        requestBody.append (static_cast<const char*> (head.getData()) + headBytes, head.getSize() - headBytes);
+
+    if (headerValue (request.head, "Expect").equalsIgnoreCase ("100-continue"))
+        socket.write ("HTTP/1.1 100 Continue\r\n\r\n", 25);
+
+    const auto contentLength = (size_t) juce::jmax (0, headerValue (request.head, "Content-Length").getIntValue());
+
+    while (requestBody.getSize() < contentLength && ! thread.threadShouldExit())
+    {
+        if (juce::Time::getMillisecondCounter() - started > 5000)
+            break;
+
+        const auto ready = socket.waitUntilReady (true, 50);
+
+        if (ready < 0)
+            break;
+
+        if (ready == 0)
+            continue;
+
+        char buffer[1024];
+        const auto n = socket.read (buffer, (int) juce::jmin (sizeof (buffer), contentLength - requestBody.getSize()), false);
+
+        if (n <= 0)
+            break;
+
+        requestBody.append (buffer, (size_t) n);
+    }
+
+    request.body = requestBody.toString();
+
+    const auto answer = answerFor (request);
 
     if (answer.hang)
     {

@@ -68,6 +68,19 @@ public:
         of arrival; an empty text for a request without it. */
     juce::StringArray getHeaderValues (const juce::String& headerName) const;
 
+    /** One request as it arrived: method, target path (up to any '?'), head (request line and headers)
+        and body (read up to its Content-Length). */
+    struct Request
+    {
+        juce::String method, path, head, body;
+
+        /** The value of one header (name compared ignoring case); empty when the request has none. */
+        juce::String header (const juce::String& name) const;
+    };
+
+    /** Every request received, in order of arrival. */
+    std::vector<Request> getRequests() const;
+
     /** How many requests are being held open by a hanging answer right now. */
     int getHangingCount() const;
 
@@ -80,7 +93,7 @@ private:
     class ConnectionThread;
 
     void handleConnection (juce::StreamingSocket& socket, juce::Thread& thread);
-    Answer answerFor (const juce::String& path, const juce::String& head);
+    Answer answerFor (const Request& request);
     void reapFinishedConnections();
 
     juce::StreamingSocket listener;
@@ -91,6 +104,7 @@ private:
     std::map<juce::String, int> counts;
     juce::StringArray paths;
     juce::StringArray heads;
+    std::vector<Request> requests;
     std::vector<std::unique_ptr<ConnectionThread>> connections;
     std::atomic<int> hangingCount { 0 };
     juce::WaitableEvent releaseHanging { true };

@@ -465,3 +465,21 @@ TEST (WSJTXCodec, replyEchoesTheDecodeExactly)
     lowConfidence.lowConfidence = true;
     EXPECT_TRUE (DatagramBuilder::toHex (wsjtx::makeReply ("Skarvel", lowConfidence)).endsWith ("0100"));
 }
+
+TEST (WSJTXCodec, aLoggedAdifIsWrittenByteForByteAsWsjtx261SendsItAndReadsBack)
+{
+    // WSJT-X 2.6.1's own datagram, made again from its id and text.
+    const auto captured = fixture ("12_LoggedADIF.hex");
+    const auto logged = decodeAs<WSJTXLoggedADIF> (captured);
+    ASSERT_TRUE (logged.adifText.startsWith ("\n<adif_ver:5>3.1.0"));
+    EXPECT_EQ (DatagramBuilder::toHex (wsjtx::makeLoggedAdif ("WSJT-X", logged.adifText)), DatagramBuilder::toHex (captured));
+
+    // Our own, with an id and text of any UTF-8, comes back whole.
+    const auto text = juce::String::fromUTF8 ("<call:5>K1ABC <comment:6>\xc3\x85land <POTA_REF:7>US-1234 <EOR>\n");
+    const auto ours = decodeAs<WSJTXLoggedADIF> (wsjtx::makeLoggedAdif ("My Logger Feed", text));
+    EXPECT_EQ (ours.header.magic, wsjtx::magicNumber);
+    EXPECT_EQ (ours.header.schema, 2u);
+    EXPECT_EQ (ours.header.type, (juce::uint32) WSJTXMessageType::LoggedADIF);
+    EXPECT_EQ (ours.header.id, "My Logger Feed");
+    EXPECT_EQ (ours.adifText, text);
+}

@@ -1,64 +1,18 @@
 #include "DatagramBuilder.h"
 #include "RecordingListener.h"
+#include "support/PrivateNetwork.h"
 #include "wsjtx/WSJTXInterface.h"
 
 #include <gtest/gtest.h>
 
 #if ! JUCE_WINDOWS
  #include <netinet/in.h>
- #include <sched.h>
  #include <sys/socket.h>
 #endif
 #include <thread>
 
 namespace
 {
-   #if JUCE_WINDOWS
-    juce::String enterPrivateMulticastNamespace (bool = true)
-    {
-        return "needs a Linux network namespace of its own (unshare), and this is Windows";
-    }
-   #else
-    /** Runs a command in the calling thread's network namespace; true if it exits with 0. */
-    bool run (const juce::StringArray& command)
-    {
-        juce::ChildProcess process;
-        return process.start (command) && process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
-    }
-
-    juce::String findIpTool()
-    {
-        for (auto* path : { "/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip" })
-            if (juce::File (path).existsAsFile())
-                return path;
-
-        return {};
-    }
-
-    /** Moves the calling thread into a private network namespace whose loopback carries multicast, with
-        a route for the multicast range through it or without one. Returns an empty text on success, or why
-        it could not be made.
-    */
-    juce::String enterPrivateMulticastNamespace (bool withRoute = true)
-    {
-        const auto ip = findIpTool();
-
-        if (ip.isEmpty())
-            return "the ip tool is not installed";
-
-        if (unshare (CLONE_NEWNET) != 0)
-            return "cannot make a network namespace here (" + juce::String (strerror (errno)) + ")";
-
-        // Child processes started from this thread live in its namespace.
-        if (! run ({ ip, "link", "set", "lo", "up" })
-            || ! run ({ ip, "link", "set", "lo", "multicast", "on" })
-            || (withRoute && ! run ({ ip, "route", "add", "224.0.0.0/4", "dev", "lo" })))
-            return "cannot set up multicast on the namespace's loopback";
-
-        return {};
-    }
-   #endif
-
     juce::MemoryBlock heartbeat (const juce::String& id)
     {
         return DatagramBuilder().header (0, 2, id).u32 (3).utf8 ("2.6.1").utf8 ("").block();
@@ -76,7 +30,7 @@ TEST (WSJTXInterfaceMulticast, joinsTheGroupOnlyForA224Address)
     // The namespace belongs to this one thread; every socket below is created on it.
     std::thread inNamespace ([&]
     {
-        whyNot = enterPrivateMulticastNamespace();
+        whyNot = privatenetwork::enterPrivateMulticastNamespace();
 
         if (whyNot.isNotEmpty())
             return;
@@ -137,7 +91,7 @@ TEST (WSJTXInterfaceMulticast, joinsOnLoopbackAndSharesThePort)
 
     std::thread inNamespace ([&]
     {
-        whyNot = enterPrivateMulticastNamespace (false);
+        whyNot = privatenetwork::enterPrivateMulticastNamespace (false);
 
         if (whyNot.isNotEmpty())
             return;

@@ -10,7 +10,6 @@
 #include "ui/GuiClass.h"
 #include "ui/IconTypeface.h"
 #include "wsjtx/DecodedTextParser.h"
-#include "wsjtx/WSJTXInterface.h"
 
 namespace
 {
@@ -99,13 +98,15 @@ struct ActivatorDetail::Texts
 };
 
 //==============================================================================
-ActivatorDetail::ActivatorDetail (const juce::String& callsignToShow, const juce::ValueTree& settingsTree)
-    : callsign (callsignToShow), settings (settingsTree)
+ActivatorDetail::ActivatorDetail (const juce::String& callsignToShow, const juce::ValueTree& settingsTree, const Model& model)
+    : callsign (callsignToShow), settings (settingsTree),
+      roster (model.roster), history (model.history), radioStatus (model.radioStatus),
+      clock (model.clock ? model.clock : [] { return juce::Time::currentTimeMillis(); })
 {
-    const juce::MessageManagerLock mml;
+    JUCE_ASSERT_MESSAGE_THREAD
 
-    history->addChangeListener (this);
-    roster->addActionListener (this);
+    history.addChangeListener (this);
+    roster.addActionListener (this);
     settings.addListener (this);
 
     setGuiClass (*this, "activatorDetail");
@@ -134,7 +135,7 @@ ActivatorDetail::ActivatorDetail (const juce::String& callsignToShow, const juce
     messageHistory.setCaretVisible (false);
     addAndMakeVisible (messageHistory);
 
-    const auto messages = history->messagesFrom (callsign);
+    const auto messages = history.messagesFrom (callsign);
     refreshFrom (messages);
     showMessages (messages);
     startTimer (refreshTimer, refreshIntervalMs);
@@ -142,12 +143,11 @@ ActivatorDetail::ActivatorDetail (const juce::String& callsignToShow, const juce
 
 ActivatorDetail::~ActivatorDetail()
 {
-    {
-        const juce::MessageManagerLock mml;
-        history->removeChangeListener (this);
-        roster->removeActionListener (this);
-        settings.removeListener (this);
-    }
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    history.removeChangeListener (this);
+    roster.removeActionListener (this);
+    settings.removeListener (this);
 
     stopTimer (refreshTimer);
     stopTimer (gatherTimer);
@@ -156,12 +156,12 @@ ActivatorDetail::~ActivatorDetail()
 //==============================================================================
 void ActivatorDetail::refresh()
 {
-    refreshFrom (history->messagesFrom (callsign));
+    refreshFrom (history.messagesFrom (callsign));
 }
 
 void ActivatorDetail::updateMessageHistoryDisplay()
 {
-    showMessages (history->messagesFrom (callsign));
+    showMessages (history.messagesFrom (callsign));
 }
 
 void ActivatorDetail::refreshFrom (const std::vector<DecodedMessage>& messages)
@@ -175,12 +175,12 @@ void ActivatorDetail::refreshFrom (const std::vector<DecodedMessage>& messages)
 
 std::optional<ActivatorDetail::Texts> ActivatorDetail::computeTexts (const std::vector<DecodedMessage>& messages) const
 {
-    const auto record = roster->lookUp (callsign);
+    const auto record = roster.lookUp (callsign);
 
     if (! record.has_value())
         return std::nullopt;
 
-    const auto now = juce::Time::currentTimeMillis();
+    const auto now = clock();
     Texts texts;
     const auto& spot = record->spot;
 
@@ -204,7 +204,7 @@ std::optional<ActivatorDetail::Texts> ActivatorDetail::computeTexts (const std::
     {
         texts.reference = "No spot data available";
 
-        if (const auto dxGrid = radioStatus->getLastStatus().dxGrid; dxGrid.isNotEmpty())
+        if (const auto dxGrid = radioStatus.getLastStatus().dxGrid; dxGrid.isNotEmpty())
         {
             texts.showPosition = true;
             texts.position = "GRID " + dxGrid;
@@ -224,7 +224,7 @@ std::optional<ActivatorDetail::Texts> ActivatorDetail::computeTexts (const std::
     }
 
     // A CQ from before WSJT-X last cleared its windows is no longer there to be answered.
-    const auto startTime = history->getStartTime();
+    const auto startTime = history.getStartTime();
     const auto lastCQ = std::find_if (messages.rbegin(), messages.rend(), [startTime] (const DecodedMessage& m)
     {
         return m.isCQ && m.receivedTime > startTime;
@@ -349,13 +349,10 @@ void ActivatorDetail::showMessages (const std::vector<DecodedMessage>& messages)
 //==============================================================================
 void ActivatorDetail::replyToLastCQ()
 {
-    const auto record = roster->lookUp (callsign);
+    const auto record = roster.lookUp (callsign);
 
-    if (! record.has_value())
-        return;
-
-    if (auto* link = linkSlot->get())
-        link->sendReply (record->lastCQ);
+    if (record.has_value() && onReply)
+        onReply (record->lastCQ);
 }
 
 //==============================================================================
@@ -376,7 +373,7 @@ void ActivatorDetail::timerCallback (int timerId)
     }
 
     stopTimer (gatherTimer);
-    const auto messages = history->messagesFrom (callsign);
+    const auto messages = history.messagesFrom (callsign);
 
     if (messagesPending)
     {

@@ -6,7 +6,6 @@
 #include "ui/SkarvelLAF.h"
 #include "wsjtx/DataMessageHistory.h"
 #include "wsjtx/RadioStatus.h"
-#include "wsjtx/WSJTXLinkSlot.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -20,7 +19,9 @@
     its transmit period, last CQ with the "REPLY CQ" button, and the messages it sent.
 
     Created by the main component for WSJT-X's DX call and replaced when that call changes. Message
-    thread only. It keeps itself current every 30 s and, gathered into one update a moment later, on
+    thread only (it is made, used and destroyed there, so it takes no lock of the message manager).
+    It reads the roster, the history and the radio status it is given; its actions go out through
+    onReply, copyToClipboard and openLink. It keeps itself current every 30 s and, gathered into one update a moment later, on
     roster changes of its callsign, on new decoded messages and on changes of the operator's position
     or units. Records are read as copies and the history through its own locked accessors; components
     are changed only afterwards, with no lock of the model held.
@@ -32,8 +33,17 @@ class ActivatorDetail final : public juce::Component,
                               private juce::ValueTree::Listener
 {
 public:
+    /** What the panel reads: the shared stores and the program's clock (ms since 1970 UTC). */
+    struct Model
+    {
+        ActivatorRoster& roster;
+        DataMessageHistory& history;
+        const RadioStatus& radioStatus;
+        std::function<juce::int64()> clock;
+    };
+
     /** A panel for callsign; settings is the program's settings tree (shared, read at each use). */
-    ActivatorDetail (const juce::String& callsign, const juce::ValueTree& settings);
+    ActivatorDetail (const juce::String& callsign, const juce::ValueTree& settings, const Model& model);
     ~ActivatorDetail() override;
 
     //==============================================================================
@@ -57,7 +67,10 @@ public:
     /** Opens a web page: openWebLink (the system's browser, https only) unless replaced. */
     std::function<void (const juce::String&)> openLink = [] (const juce::String& url) { openWebLink (url); };
 
-    /** The reply action of the "REPLY CQ" button: sends the stored CQ to the WSJT-X that spoke last. */
+    /** Where the "REPLY CQ" button sends the activator's last CQ (to be answered in WSJT-X). */
+    std::function<void (const WSJTXDecode& cq)> onReply;
+
+    /** The reply action of the "REPLY CQ" button: hands the stored CQ to onReply. */
     void replyToLastCQ();
 
     //==============================================================================
@@ -110,10 +123,10 @@ private:
     juce::ValueTree settings;
 
     juce::SharedResourcePointer<SkarvelLAF> laf;
-    juce::SharedResourcePointer<WSJTXLinkSlot> linkSlot;
-    juce::SharedResourcePointer<RadioStatus> radioStatus;
-    juce::SharedResourcePointer<DataMessageHistory> history;
-    juce::SharedResourcePointer<ActivatorRoster> roster;
+    ActivatorRoster& roster;
+    DataMessageHistory& history;
+    const RadioStatus& radioStatus;
+    std::function<juce::int64()> clock;
 
     LabelWithButtons header { {}, {} }, referenceRow { {}, {} }, locationNameRow { {}, {} };
     juce::Label positionLabel, lastSpottedLabel, commentLabel, lastHeardLabel, lastCQLabel;

@@ -165,14 +165,13 @@ std::optional<AlertType> AlertPlayer::alertForDecode (const juce::String& sender
     if (current.muteIfWorked)
     {
         // The roster's copy of the reference: the spot tree itself belongs to the message thread.
-        const auto record = roster.lookUp (sender);
+        const auto locationCode = roster.spotLocationCode (sender);
 
-        if (record.has_value() && record->spot.isValid()
-             && contacts.hasContact (sender, record->locationCode))
+        if (locationCode.has_value() && contacts.hasContact (sender, *locationCode))
             return std::nullopt;
     }
 
-    if (sender == radioStatus.getLastStatus().dxCall && enabled (AlertType::selectedActivatorHeard))
+    if (sender == radioStatus.getDxCall() && enabled (AlertType::selectedActivatorHeard))
         return sound (AlertType::selectedActivatorHeard);
 
     if (spotted && enabled (AlertType::anyActivatorHeard))

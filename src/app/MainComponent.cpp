@@ -4,8 +4,6 @@
 #include "logs/AdifExport.h"
 #include "logs/SystemReport.h"
 #include "radio/Bands.h"
-#include "radio/Modes.h"
-#include "radio/TimeFunctions.h"
 #include "radio/WebLinks.h"
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsIds.h"
@@ -19,25 +17,11 @@ namespace
     constexpr int tickIntervalMs = 1000;
     constexpr int openSettingsDelayMs = 100;
 
-    const juce::Colour backgroundColour      { 0xff303030 };
-    const juce::Colour statusTextColour      { 0xff90ee90 };
-    const juce::Colour linkOnColour          { 0xff32cd32 };
-    const juce::Colour linkTransmittingColour { 0xffff0000 };
+    const juce::Colour backgroundColour { 0xff303030 };
 
     juce::int64 utcDayNumber (juce::int64 nowMs)
     {
         return nowMs / msPerDay;
-    }
-
-    /** A key's letter or punctuation as the key table compares it: codes 33 to 175 in upper case. */
-    juce::juce_wchar keyCharacter (const juce::KeyPress& key)
-    {
-        const auto code = key.getKeyCode();
-
-        if (code < 33 || code > 175)
-            return 0;
-
-        return juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) code);
     }
 }
 
@@ -46,14 +30,16 @@ MainComponent::MainComponent() : MainComponent (Options {}) {}
 
 MainComponent::MainComponent (const Options& options)
     : settingsKeeper (SettingsIds::SKARVEL_SETTINGS, options.settingsFile),
-      currentDay (utcDayNumber (options.clock ? options.clock() : juce::Time::currentTimeMillis())),
+      clock (options.clock ? options.clock : [] { return juce::Time::currentTimeMillis(); }),
+      currentDay (utcDayNumber (clock())),
       sotaSpots (settingsKeeper.tree, options.sotaServiceUrl),
       potaSpots (settingsKeeper.tree, options.potaServiceUrl),
-      cardStack (settingsKeeper.tree),
+      statusStrip (*radioStatus, *lookAndFeel),
+      cardStack (settingsKeeper.tree, *roster, *loggedContacts, clock),
       logSaveLocation (options.logSaveChooser, options.logSaveFolder),
       logger ("Skarvel", options.logFolder),
-      alertPlayer (settingsKeeper.tree, *roster, *loggedContacts, *radioStatus, options.clock),
-      clock (options.clock ? options.clock : [] { return juce::Time::currentTimeMillis(); }),
+      alertPlayer (settingsKeeper.tree, *roster, *loggedContacts, *radioStatus, clock),
+      traffic (*history, *roster, dialFrequencyHistory, spottedActivators, alertPlayer, *radioStatus, clock, makeTrafficHooks()),
       openLink (options.openLink ? options.openLink : [] (const juce::String& url) { openWebLink (url); }),
       openFile (options.openFile ? options.openFile : [] (const juce::File& file) { file.startAsProcess(); }),
       copyToClipboard (options.copyToClipboard ? options.copyToClipboard
@@ -79,39 +65,15 @@ MainComponent::MainComponent (const Options& options)
         });
     }
 
-    linkSlot->set (&link);
     highlighter->setInterface (&link);
     setSize (710, 750);
 
-    // The link lamp is lit while WSJT-X is heard from.
-    linkIndicator.offColour = juce::Colour (0xff555555);
-    linkIndicator.onColour = linkOnColour;
-    linkIndicator.value = false;
-    linkIndicator.value.referTo (radioStatus->online);
+    statusStrip.takeDecodes = [this] { return traffic.takeDecodesToCount(); };
+    statusStrip.onGraphReady = [this] { traffic.startCountingDecodes(); };
+    statusStrip.onBandSummaryDue = [this] { updateBandSummary(); };
     radioStatus->online.addListener (this);
-    addAndMakeVisible (linkIndicator);
-
-    for (auto* field : { &clockField, &radioField, &countdownField })
-    {
-        field->setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
-        field->setColour (juce::TextEditor::textColourId, statusTextColour);
-        field->setFont (lookAndFeel->displayFont);
-        field->applyFontToAllText (lookAndFeel->displayFont);
-        field->setReadOnly (true);
-        field->setCaretVisible (false);
-        field->setIndents (4, 0);
-        addAndMakeVisible (*field);
-    }
-
-    clockField.setJustification (juce::Justification::centredTop);
-    radioField.setJustification (juce::Justification::topLeft);
-    countdownField.setJustification (juce::Justification::topRight);
-    radioField.setText (offlineText, false);
-
-    addAndMakeVisible (graph);
-
-    setGuiClass (bandSummary, "bandActivitySummary");
-    addAndMakeVisible (bandSummary);
+    addAndMakeVisible (statusStrip);
+    addAndMakeVisible (statusStrip.getBandSummary());
     updateBandSummary();
 
     setGuiClass (filterToggle, "controls");
@@ -119,6 +81,7 @@ MainComponent::MainComponent (const Options& options)
     filterToggle.onClick = [this] { applyCardFilter(); };
     addAndMakeVisible (filterToggle);
 
+    cardStack.onSelect = [this] (const juce::String& dxCall, const juce::String& dxGrid) { link.sendConfigure (dxCall, dxGrid); };
     cardViewport.setViewedComponent (&cardStack, false);
     cardViewport.setScrollBarsShown (false, false, true, false);
     addAndMakeVisible (cardViewport);
@@ -142,6 +105,7 @@ MainComponent::MainComponent (const Options& options)
     }
 
     audioDeviceManager.addAudioCallback (&*soundPlayer);
+    fillKeyTable();
 
     settings.addListener (this);
     registerSpotSources();
@@ -175,7 +139,62 @@ MainComponent::~MainComponent()
         source->getSpots().removeListener (this);
 
     highlighter->setInterface (nullptr);
-    linkSlot->set (nullptr);
+}
+
+WsjtxTraffic::Hooks MainComponent::makeTrafficHooks()
+{
+    // Called on the receive thread: each only triggers a coalesced call or posts work.
+    WsjtxTraffic::Hooks hooks;
+    hooks.radioFieldChanged = [this] { statusStrip.radioChanged(); };
+    hooks.cardsChanged = [this] { applyCardFilter(); };
+    hooks.decodesToCount = [this] { statusStrip.decodesCounted(); };
+    hooks.transmittingChanged = [this] { post ([] (MainComponent& mc) { mc.statusStrip.transmittingChanged(); }); };
+    hooks.dialFrequencyChanged = [this] (juce::int64 previous) { post ([previous] (MainComponent& mc) { mc.handleFrequencyChange (previous); }); };
+    hooks.dxCallChanged = [this] (const juce::String& previous) { post ([previous] (MainComponent& mc) { mc.handleDxCallChange (previous); }); };
+    // The spot stores and the contacts list belong to the message thread.
+    hooks.qsoLogged = [this] (const WSJTXQSOLogged& qso) { post ([qso] (MainComponent& mc) { mc.recordLoggedContact (qso); }); };
+    hooks.adifLogged = [this] (const juce::String& text) { post ([text] (MainComponent& mc) { mc.exportAdif (text); }); };
+    return hooks;
+}
+
+void MainComponent::fillKeyTable()
+{
+    keys.addKey (juce::KeyPress::backspaceKey, [this] { return link.sendClear(), true; });
+    keys.addKey (juce::KeyPress::deleteKey,    [this] { return link.sendClear(), true; });
+    keys.addKey (juce::KeyPress::spaceKey, [this]
+    {
+        filterToggle.setToggleState (! filterToggle.getToggleState(), juce::dontSendNotification);
+        applyCardFilter();
+        return true;
+    });
+    keys.addKey (juce::KeyPress::upKey,   [this] { return cardStack.selectAdjacent (0), true; });
+    keys.addKey (juce::KeyPress::downKey, [this] { return cardStack.selectAdjacent (1), true; });
+
+    keys.addCharacter (',', [this] { return openSettingsWindow(), true; });
+    keys.addCharacter ('S', [this] { return alertPlayer.playBuiltInSound (AlertType::txWatchdog), true; });
+    keys.addCharacter ('U', [this] { return openFile (settingsKeeper.getFile()), true; });
+    keys.addCharacter ('L', [this] { return openFile (logger.getLogFile()), true; });
+    keys.addCharacter ('R', [this] { return refreshSpotSources(), true; });
+    keys.addCharacter ('I', [this] { return copyToClipboard (systemReportClipboardText (buildSystemReport())), true; });
+
+    keys.addCharacter ('M', [this]
+    {
+        const auto myCall = settingsKeeper.tree[SettingsIds::userCallsign].toString();
+
+        if (myCall.isEmpty())
+            return false;
+
+        openLink (makePskReporterUrl (myCall, settingsKeeper.tree, 30, true));
+        return true;
+    }, KeyCommands::Shift::required);
+
+    keys.addCharacter ('M', [this]
+    {
+        if (detailPanel != nullptr)
+            openLink (makePskReporterUrl (detailPanel->getCallsign(), settingsKeeper.tree, 15, false));
+
+        return true;
+    }, KeyCommands::Shift::refused);
 }
 
 //==============================================================================
@@ -187,23 +206,13 @@ void MainComponent::paint (juce::Graphics& g)
 void MainComponent::resized()
 {
     auto inner = getLocalBounds().reduced (10);
-
-    auto row1 = inner.removeFromTop (45);
-    clockField.setBounds (row1.withTrimmedTop (5).withTrimmedBottom (5));
-
-    auto row2 = inner.removeFromTop (45).withTrimmedTop (5).withTrimmedBottom (5);
-    linkIndicator.setBounds (row2.removeFromLeft (21));
-    row2.removeFromLeft (10);
-    radioField.setBounds (row2.removeFromLeft (225));
-    countdownField.setBounds (row2.removeFromRight (55));
-    graph.setBounds (row2.reduced (10, 0));
-
+    statusStrip.setBounds (inner.removeFromTop (90));
     inner.removeFromTop (10);
 
     auto bottom = inner.removeFromBottom (30);
     settingsButton.setBounds (bottom.removeFromRight (75).withTrimmedTop (5).withTrimmedBottom (5));
     versionButton.setBounds (bottom.removeFromRight (100));
-    bandSummary.setBounds (bottom);
+    statusStrip.getBandSummary().setBounds (bottom);
 
     auto left = inner.removeFromLeft (256);
     inner.removeFromLeft (10);
@@ -223,16 +232,15 @@ void MainComponent::resized()
     }
 }
 
-//==============================================================================
-juce::int64 MainComponent::currentTime() const
+bool MainComponent::keyPressed (const juce::KeyPress& key)
 {
-    return clock();
+    return keys.perform (key);
 }
 
+//==============================================================================
 void MainComponent::timerCallback()
 {
     const auto now = clock();
-    clockField.setText (clockText (now), false);
 
     if (const auto day = utcDayNumber (now); day != currentDay)
     {
@@ -243,125 +251,21 @@ void MainComponent::timerCallback()
         applyCardFilter();
     }
 
-    const auto status = radioStatus->getLastStatus();
-    const auto modeCode = modeCodeFromName (status.mode);
-    const auto period = trPeriodMs (modeCode);
+    statusStrip.tick (now);
+}
 
-    if (period <= 0)
+void MainComponent::post (std::function<void (MainComponent&)> work)
+{
+    juce::Component::SafePointer<MainComponent> safeThis (this);
+
+    juce::MessageManager::callAsync ([safeThis, work = std::move (work)]
     {
-        countdownField.setText ({}, false);
-        return;
-    }
-
-    countdownField.setText (countdownText (now, period), false);
-    const auto intoPeriod = now % period;
-
-    if (intoPeriod < 1000)
-    {
-        graph.repaint();
-        updateBandSummary();
-        return;
-    }
-
-    const juce::int64 columnStart = modeCode == ModeCode::wspr ? 60000 : 4000;
-
-    if (intoPeriod > columnStart && intoPeriod < columnStart + 1000)
-    {
-        // Decodes of the period that ends now still count in the old column.
-        graphUpdate.flush();
-
-        const auto hz = (juce::int64) status.dialFrequency;
-        const auto band = bandNameForFrequency (hz, false);
-
-        if (graph.getNumSeries() == 0 || graph.getLastSeriesLabel() != band)
-            graph.addSeries (bandColoursForFrequency (hz).first, band);
-
-        graphHasSeries = true;
-        graph.startColumn (false);
-    }
+        if (safeThis != nullptr)
+            work (*safeThis);
+    });
 }
 
 //==============================================================================
-void MainComponent::heartbeatReceived (const WSJTXHeartbeat&, const juce::String&, int)
-{
-    radioStatus->markAlive();
-}
-
-void MainComponent::statusReceived (const WSJTXStatus& status, const juce::String&, int)
-{
-    radioStatus->markAlive();
-
-    if (status.txWatchdog)
-        alertPlayer.alertForStatus (status);
-
-    dialFrequencyHistory.record ((juce::int64) status.dialFrequency);
-
-    const auto previous = radioStatus->exchangeLastStatus (status);
-    const auto frequencyChanged = previous.dialFrequency != status.dialFrequency;
-    const auto dxCallChanged = previous.dxCall != status.dxCall;
-    const auto changed = frequencyChanged || dxCallChanged || previous.mode != status.mode;
-
-    if (changed || radioFieldShowsOffline)
-    {
-        updateRadioField();
-        applyCardFilter();
-    }
-
-    if (previous.transmitting != status.transmitting)
-        post ([] (MainComponent& mc) { mc.handleTransmittingChange(); });
-
-    if (frequencyChanged)
-        post ([previousFrequency = (juce::int64) previous.dialFrequency] (MainComponent& mc)
-              { mc.handleFrequencyChange (previousFrequency); });
-
-    if (dxCallChanged)
-        post ([previousDxCall = previous.dxCall] (MainComponent& mc) { mc.handleDxCallChange (previousDxCall); });
-}
-
-void MainComponent::decodeReceived (const WSJTXDecode& decode, const juce::String&, int)
-{
-    if (graphHasSeries)
-    {
-        ++pendingGraphIncrements;
-        graphUpdate.trigger();
-    }
-
-    auto message = parseDecode (decode, currentTime());
-
-    if (message.sender.isEmpty())
-        return;
-
-    const auto start = message.decodeTime;
-    const auto end = juce::jmax (start, start + transmissionLengthMs (message.modeCode));
-    message.dialFrequency = dialFrequencyHistory.dominantFrequency (start, end);
-
-    history->add (message);
-
-    const auto spotted = spottedActivators.isSpotted (message.sender);
-    auto refreshNeeded = false;
-
-    if (spotted)
-        if (const auto record = roster->lookUp (message.sender))
-            refreshNeeded = ! record->heardRecently (currentTime());
-
-    alertPlayer.alertForDecode (message.sender, message.receiver, decode.message, spotted);
-    roster->updateFromDecode (decode, message);
-
-    if (refreshNeeded)
-        applyCardFilter();
-}
-
-void MainComponent::clearReceived (const WSJTXHeader&, const juce::String&, int)
-{
-    history->markCleared();
-}
-
-void MainComponent::qsoLoggedReceived (const WSJTXQSOLogged& qso, const juce::String&, int)
-{
-    // The spot stores and the contacts list belong to the message thread.
-    post ([qso] (MainComponent& mc) { mc.recordLoggedContact (qso); });
-}
-
 void MainComponent::recordLoggedContact (const WSJTXQSOLogged& qso)
 {
     auto spot = sotaSpots.getLatestSpot (qso.dxCall);
@@ -376,50 +280,21 @@ void MainComponent::recordLoggedContact (const WSJTXQSOLogged& qso)
     applyCardFilter();
 }
 
-void MainComponent::loggedADIFReceived (const WSJTXLoggedADIF& logged, const juce::String&, int)
+void MainComponent::exportAdif (const juce::String& adifText)
 {
-    post ([text = logged.adifText] (MainComponent& mc) { mc.exportAdif (text); });
+    // A contact with a station nobody spotted has no reference to add: say so, since no file follows.
+    if (exportLoggedAdif (adifText, sotaSpots, potaSpots, logSaveLocation, exportedReferences, clock())
+          == juce::String (noSpotForCallsignText))
+        juce::Logger::writeToLog (noSpotForCallsignText);
 }
 
-void MainComponent::wsprDecodeReceived (const WSJTXHeader&, const juce::String&, int)
-{
-    if (graphHasSeries)
-    {
-        ++pendingGraphIncrements;
-        graphUpdate.trigger();
-    }
-}
-
-//==============================================================================
 void MainComponent::refreshSpottedActivators()
 {
     spottedActivators.update (getActiveSpotSources(),
                               (int) settingsKeeper.tree.getProperty (SettingsIds::maxSpotAge, SettingsDefaults::maxSpotAge));
 }
 
-void MainComponent::post (std::function<void (MainComponent&)> work)
-{
-    juce::Component::SafePointer<MainComponent> safeThis (this);
-
-    juce::MessageManager::callAsync ([safeThis, work = std::move (work)]
-    {
-        if (safeThis != nullptr)
-            work (*safeThis);
-    });
-}
-
-void MainComponent::flushGraphIncrements()
-{
-    if (const auto n = pendingGraphIncrements.exchange (0); n > 0)
-        graph.incrementLast (n);
-}
-
 //==============================================================================
-void MainComponent::applyCardFilter()
-{
-    cardRebuild.trigger();
-}
-
 void MainComponent::rebuildCards()
 {
     const auto status = radioStatus->getLastStatus();
@@ -435,23 +310,24 @@ void MainComponent::rebuildCards()
     for (auto* source : getActiveSpotSources())
         filter.programs.add (source->getProgram());
 
-    cardStack.rebuild (roster->copyRecords(), filter);
+    cardStack.rebuild (roster->copyRecords(), filter, status);
     ++numCardRebuilds;
 
-    // Keep the selected card in view.
+    // Keep the selected card in view; without one the view stays where the operator left it (the
+    // viewport keeps it within the stack's new height).
+    const auto selected = cardStack.getSelectedIndex();
+
+    if (selected < 0)
+        return;
+
     const auto slot = cardStack.cardHeight;
-    const auto top = cardStack.getSelectedIndex() * slot;
+    const auto top = selected * slot;
     const auto viewY = cardViewport.getViewPositionY();
 
     if (top < viewY)
-        cardViewport.setViewPosition (0, juce::jmax (0, top));
+        cardViewport.setViewPosition (0, top);
     else if (top > viewY + cardViewport.getHeight() - slot)
         cardViewport.setViewPosition (0, top + slot - cardViewport.getHeight());
-}
-
-void MainComponent::updateBandSummary()
-{
-    bandSummaryUpdate.trigger();
 }
 
 void MainComponent::showBandSummary()
@@ -463,7 +339,7 @@ void MainComponent::showBandSummary()
         for (const auto& [band, count] : source->countSpotsByBand (hideQRT))
             counts[band] += count;
 
-    bandSummary.setText (bandSummaryText (counts, getActiveProgramNames()), juce::dontSendNotification);
+    statusStrip.showBandSummary (counts, getActiveProgramNames());
 }
 
 juce::Array<SpotterBase*> MainComponent::getActiveSpotSources()
@@ -518,8 +394,8 @@ void MainComponent::highlightCallsign (const juce::String& callsign)
     if (! (bool) settingsKeeper.tree[SettingsIds::highlightSpots])
         return;
 
-    const auto style = callsign == radioStatus->getLastStatus().dxCall ? CallsignHighlighter::dxCallStyle
-                                                                        : CallsignHighlighter::otherCallStyle;
+    const auto style = callsign == radioStatus->getDxCall() ? CallsignHighlighter::dxCallStyle
+                                                            : CallsignHighlighter::otherCallStyle;
     highlighter->highlight (callsign, style);
 }
 
@@ -539,54 +415,18 @@ void MainComponent::highlightSpottedActivators()
 }
 
 //==============================================================================
-void MainComponent::updateRadioField()
-{
-    radioFieldShowsOffline = false;
-    radioFieldUpdate.trigger();
-}
-
-void MainComponent::showRadioField()
-{
-    const auto status = radioStatus->getLastStatus();
-    radioField.setText (radioFieldText ((juce::int64) status.dialFrequency, status.mode), false);
-}
-
-void MainComponent::handleTransmittingChange()
-{
-    linkIndicator.onColour = radioStatus->getLastStatus().transmitting ? linkTransmittingColour : linkOnColour;
-    linkIndicator.repaint();
-}
-
 void MainComponent::handleFrequencyChange (juce::int64 previousDialFrequency)
 {
-    const auto dial = (juce::int64) radioStatus->getLastStatus().dialFrequency;
-
-    if (dial > 0)
+    if (radioStatus->getLastStatus().dialFrequency > 0)
         filterToggle.setEnabled (true);
 
-    if (previousDialFrequency != 0)
-    {
-        if ((bool) settingsKeeper.tree[SettingsIds::clearWindowsOnFreqChange])
-            link.sendClear();
-    }
-    else
-    {
-        if (graph.getNumSeries() == 0)
-            startGraphSeriesForDialFrequency();
+    if (previousDialFrequency != 0 && (bool) settingsKeeper.tree[SettingsIds::clearWindowsOnFreqChange])
+        link.sendClear();
 
-        graphHasSeries = graph.getNumSeries() > 0;
-        graph.startColumn (true);
-    }
-
+    statusStrip.dialFrequencyChanged (previousDialFrequency);
     applyCardFilter();
     highlighter->clearAll();
     highlightSpottedActivators();
-}
-
-void MainComponent::startGraphSeriesForDialFrequency()
-{
-    const auto hz = (juce::int64) radioStatus->getLastStatus().dialFrequency;
-    graph.addSeries (bandColoursForFrequency (hz).first, bandNameForFrequency (hz, false));
 }
 
 void MainComponent::handleDxCallChange (const juce::String& previousDxCall)
@@ -596,7 +436,7 @@ void MainComponent::handleDxCallChange (const juce::String& previousDxCall)
 
     highlightSpottedActivators();
 
-    const auto dx = radioStatus->getLastStatus().dxCall;
+    const auto dx = radioStatus->getDxCall();
 
     if (dx.isEmpty())
     {
@@ -607,9 +447,17 @@ void MainComponent::handleDxCallChange (const juce::String& previousDxCall)
     highlightCallsign (dx);
 
     if (roster->lookUp (dx).has_value())
-        detailPanel = std::make_unique<ActivatorDetail> (dx, settingsKeeper.tree);
+    {
+        detailPanel = std::make_unique<ActivatorDetail> (dx, settingsKeeper.tree,
+                                                         ActivatorDetail::Model { *roster, *history, *radioStatus, clock });
+        detailPanel->onReply = [this] (const WSJTXDecode& cq) { link.sendReply (cq); };
+        detailPanel->openLink = openLink;
+        detailPanel->copyToClipboard = copyToClipboard;
+    }
     else
+    {
         detailPanel.reset();
+    }
 
     applyCardFilter();
     resized();
@@ -619,10 +467,7 @@ void MainComponent::handleDxCallChange (const juce::String& previousDxCall)
 void MainComponent::valueChanged (juce::Value& value)
 {
     if (value.refersToSameSourceAs (radioStatus->online) && ! (bool) value.getValue())
-    {
-        radioField.setText (offlineText, false);
-        radioFieldShowsOffline = true;
-    }
+        traffic.radioWentOffline();
 }
 
 void MainComponent::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
@@ -677,17 +522,14 @@ void MainComponent::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTre
 
 void MainComponent::spotAdded (const juce::ValueTree& spot)
 {
-    const auto status = radioStatus->getLastStatus();
-    const auto activator = spot[SpotIds::activator].toString();
-
     // The alerts compare with what the roster held before this spot.
     alertPlayer.alertForSpot (spot);
 
     // A spot without a frequency is on no frequency: it never matches the dial.
     const auto hz = spotFrequencyHz (spot);
 
-    if (hz > 0 && hz == (juce::int64) status.dialFrequency)
-        highlightCallsign (activator);
+    if (hz > 0 && hz == (juce::int64) radioStatus->getLastStatus().dialFrequency)
+        highlightCallsign (spot[SpotIds::activator].toString());
 
     roster->updateFromSpot (spot);
     spottedUpdate.trigger();
@@ -706,91 +548,7 @@ void MainComponent::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueT
 }
 
 //==============================================================================
-void MainComponent::exportAdif (const juce::String& adifText)
-{
-    // A contact with a station nobody spotted has no reference to add: say so, since no file follows.
-    if (exportLoggedAdif (adifText, sotaSpots, potaSpots, logSaveLocation, exportedReferences, currentTime())
-          == juce::String (noSpotForCallsignText))
-        juce::Logger::writeToLog (noSpotForCallsignText);
-}
-
 void MainComponent::openSettingsWindow()
 {
     ::openSettingsWindow (*this, settingsWindow, settingsKeeper.tree, SoundPreview::through (alertPlayer));
-}
-
-//==============================================================================
-bool MainComponent::keyPressed (const juce::KeyPress& key)
-{
-    const auto mods = key.getModifiers();
-    const auto noModifier = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown());
-    const auto code = key.getKeyCode();
-
-    if (noModifier)
-    {
-        if (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey)
-        {
-            link.sendClear();
-            return true;
-        }
-
-        if (code == juce::KeyPress::spaceKey)
-        {
-            filterToggle.setToggleState (! filterToggle.getToggleState(), juce::dontSendNotification);
-            applyCardFilter();
-            return true;
-        }
-
-        if (code == juce::KeyPress::upKey)    { cardStack.selectAdjacent (0); return true; }
-        if (code == juce::KeyPress::downKey)  { cardStack.selectAdjacent (1); return true; }
-    }
-
-    switch (keyCharacter (key))
-    {
-        case ',':
-            openSettingsWindow();
-            return true;
-
-        case 'S':
-            alertPlayer.playBuiltInSound (AlertType::txWatchdog);
-            return true;
-
-        case 'U':
-            openFile (settingsKeeper.getFile());
-            return true;
-
-        case 'L':
-            openFile (logger.getLogFile());
-            return true;
-
-        case 'R':
-            refreshSpotSources();
-            return true;
-
-        case 'I':
-            copyToClipboard (systemReportClipboardText (buildSystemReport()));
-            return true;
-
-        case 'M':
-        {
-            if (mods.isShiftDown())
-            {
-                const auto myCall = settingsKeeper.tree[SettingsIds::userCallsign].toString();
-
-                if (myCall.isEmpty())
-                    return false;
-
-                openLink (makePskReporterUrl (myCall, settingsKeeper.tree, 30, true));
-                return true;
-            }
-
-            if (detailPanel != nullptr)
-                openLink (makePskReporterUrl (detailPanel->getCallsign(), settingsKeeper.tree, 15, false));
-
-            return true;
-        }
-
-        default:
-            return false;
-    }
 }

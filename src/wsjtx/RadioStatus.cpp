@@ -62,3 +62,9 @@ WSJTXStatus RadioStatus::getLastStatus() const
     const juce::ScopedLock sl (statusLock);
     return lastStatus;
 }
+
+juce::String RadioStatus::getDxCall() const
+{
+    const juce::ScopedLock sl (statusLock);
+    return lastStatus.dxCall;
+}

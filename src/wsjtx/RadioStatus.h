@@ -45,6 +45,9 @@ public:
     /** A consistent copy of the latest status; all zero, false or empty before the first. Any thread. */
     WSJTXStatus getLastStatus() const;
 
+    /** The latest status's DX call alone (cheaper than a copy of the whole status). Any thread. */
+    juce::String getDxCall() const;
+
 private:
     void handleAsyncUpdate() override;
     void becomeAlive();

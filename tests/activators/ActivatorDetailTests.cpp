@@ -103,13 +103,19 @@ protected:
     void TearDown() override
     {
         detail.reset();
-        linkSlot->set (nullptr);
+        replyLink = nullptr;
     }
 
     ActivatorDetail& show (const juce::String& callsign)
     {
         detail.reset();
-        detail = std::make_unique<ActivatorDetail> (callsign, settings);
+        detail = std::make_unique<ActivatorDetail> (callsign, settings,
+                                                    ActivatorDetail::Model { *roster, *history, *radioStatus, clock });
+        detail->onReply = [this] (const WSJTXDecode& cq)
+        {
+            if (replyLink != nullptr)
+                replyLink->sendReply (cq);
+        };
         detail->copyToClipboard = [this] (const juce::String& text) { copied.add (text); };
         detail->openLink = [this] (const juce::String& url) { opened.add (url); };
         top.setSize (424, 600);
@@ -149,7 +155,8 @@ protected:
     juce::SharedResourcePointer<ActivatorRoster> roster;
     juce::SharedResourcePointer<DataMessageHistory> history;
     juce::SharedResourcePointer<RadioStatus> radioStatus;
-    juce::SharedResourcePointer<WSJTXLinkSlot> linkSlot;
+    WSJTXInterface* replyLink = nullptr;
+    std::function<juce::int64()> clock = [] { return juce::Time::currentTimeMillis(); };
     juce::ValueTree settings { SettingsIds::SKARVEL_SETTINGS };
     juce::StringArray copied, opened;
     juce::int64 numReceived = 0;
@@ -430,7 +437,7 @@ TEST_F (ActivatorDetailTest, replySendsTheStoredDecodeBackToTheLastSender)
                                                             .loadFileAsString());
     WSJTXInterface link;
     ASSERT_TRUE (link.connect (0, "127.0.0.1"));
-    linkSlot->set (&link);
+    replyLink = &link;
 
     juce::DatagramSocket wsjtx (false);
     ASSERT_TRUE (wsjtx.bindToPort (0, "127.0.0.1"));
@@ -467,8 +474,8 @@ TEST_F (ActivatorDetailTest, replySendsTheStoredDecodeBackToTheLastSender)
     ASSERT_GT (received, 0);
     EXPECT_EQ (DatagramBuilder::toHex (juce::MemoryBlock (buffer, (size_t) received)), DatagramBuilder::toHex (expected));
 
-    // With the link gone from its slot the button sends nothing.
-    linkSlot->set (nullptr);
+    // With no link to reply through the button sends nothing.
+    replyLink = nullptr;
     click (panel.getReplyButton());
     EXPECT_NE (wsjtx.waitUntilReady (true, 200), 1);
     link.stop();

@@ -260,14 +260,17 @@ TEST (MainComponent, layoutAtTheStartAndAtTheMinimumSize)
     auto& m = *h.main;
     using R = juce::Rectangle<int>;
 
-    EXPECT_EQ (m.getClockField().getBounds(),     R (10, 15, 690, 35));
-    EXPECT_EQ (m.getLinkIndicator().getBounds(),  R (10, 60, 21, 35));
-    EXPECT_EQ (m.getRadioField().getBounds(),     R (41, 60, 225, 35));
-    EXPECT_EQ (m.getCountdownField().getBounds(), R (645, 60, 55, 35));
-    EXPECT_EQ (m.getGraph().getBounds(),          R (276, 60, 359, 35));
-    EXPECT_EQ (m.getFilterToggle().getBounds(),   R (10, 110, 256, 30));
-    EXPECT_EQ (m.getCardViewport().getBounds(),   R (10, 145, 256, 560));
-    EXPECT_EQ (m.getBandSummary().getBounds(),    R (10, 710, 515, 30));
+    // Where a part sits in the window, whichever component holds it.
+    const auto inWindow = [&m] (juce::Component& c) { return m.getLocalArea (c.getParentComponent(), c.getBounds()); };
+
+    EXPECT_EQ (inWindow (m.getClockField()),     R (10, 15, 690, 35));
+    EXPECT_EQ (inWindow (m.getLinkIndicator()),  R (10, 60, 21, 35));
+    EXPECT_EQ (inWindow (m.getRadioField()),     R (41, 60, 225, 35));
+    EXPECT_EQ (inWindow (m.getCountdownField()), R (645, 60, 55, 35));
+    EXPECT_EQ (inWindow (m.getGraph()),          R (276, 60, 359, 35));
+    EXPECT_EQ (inWindow (m.getFilterToggle()),   R (10, 110, 256, 30));
+    EXPECT_EQ (inWindow (m.getCardViewport()),   R (10, 145, 256, 560));
+    EXPECT_EQ (inWindow (m.getBandSummary()),    R (10, 710, 515, 30));
     EXPECT_EQ (m.getDetailPanel()->getBounds(),   R (276, 110, 424, 600));
 
     snapshot::save (snapshot::render (m), "main-component-710x750");

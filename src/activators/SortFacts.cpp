@@ -1,0 +1,19 @@
+#include "activators/SortFacts.h"
+
+#include "radio/Bands.h"
+#include "spots/SpotRecord.h"
+
+SortFacts SortFacts::of (const ActivatorRecord& record, bool worked, juce::int64 now)
+{
+    const auto hz = spotFrequencyHz (record.spot);
+
+    SortFacts facts;
+    facts.spotTime = record.getSpotTime();
+    facts.spotBand = hz > 0 ? bandNameForFrequency (hz, false) : juce::String();
+    facts.spotMode = record.getSpotMode();
+    facts.program = static_cast<int> (record.spot[SpotIds::program]);
+    facts.qrt = record.isQRT();
+    facts.heard = record.heardRecently (now);
+    facts.worked = worked;
+    return facts;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "activators/ActivatorRecord.h"
+
+//==============================================================================
+/** What an activator's place among the cards depends on, read from its record (a copy taken from the
+    roster) at one moment. A plain value: the card order is computed from these alone, without any
+    component. Any thread.
+*/
+struct SortFacts
+{
+    juce::int64 spotTime = -1;  /**< ms since 1970 UTC; -1 without a time */
+    juce::String spotBand;      /**< band of the spot frequency in the narrow table; empty when none */
+    juce::String spotMode;
+    int program = 0;
+    bool qrt = false;
+    bool worked = false;        /**< a contact with it at the spot's reference is logged today */
+    bool heard = false;         /**< heard in the last 30 minutes */
+
+    /** The facts of the record at now; worked: the logged contacts' answer for its reference. */
+    static SortFacts of (const ActivatorRecord& record, bool worked, juce::int64 now);
+
+    bool operator== (const SortFacts& other) const noexcept
+    {
+        return spotTime == other.spotTime && spotBand == other.spotBand && spotMode == other.spotMode
+                 && program == other.program && qrt == other.qrt && worked == other.worked && heard == other.heard;
+    }
+
+    bool operator!= (const SortFacts& other) const noexcept   { return ! operator== (other); }
+};

@@ -144,15 +144,19 @@ void StatusStrip::valueChanged (juce::Value& value)
         return;
 
     // Back online, the field shows the radio as last heard at once, even when WSJT-X only sends heartbeats.
-    if ((bool) value.getValue())
-        showRadioField();
-    else
-        radioField.setText (offlineText, false);
+    showRadioField();
 }
 
 void StatusStrip::showRadioField()
 {
     JUCE_ASSERT_MESSAGE_THREAD
+
+    // The field never says more than the lamp: while WSJT-X is silent it says so.
+    if (! (bool) radioStatus.online.getValue())
+    {
+        radioField.setText (offlineText, false);
+        return;
+    }
 
     // Before WSJT-X's first Status there is no radio to show yet.
     const auto status = radioStatus.getLastStatus();

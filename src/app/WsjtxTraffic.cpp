@@ -48,7 +48,9 @@ void WsjtxTraffic::statusReceived (const WSJTXStatus& status)
     const auto dxCallChanged = previous.dxCall != status.dxCall;
     const auto changed = frequencyChanged || dxCallChanged || previous.mode != status.mode;
 
-    if (changed || radioFieldShowsOffline.exchange (false))
+    const auto wasShowingOffline = radioFieldShowsOffline.exchange (false);
+
+    if (changed || wasShowingOffline)
     {
         call (hooks.radioFieldChanged);
         call (hooks.cardsChanged);
@@ -92,7 +94,7 @@ void WsjtxTraffic::decodeReceived (const WSJTXDecode& decode)
 
 void WsjtxTraffic::clearReceived()
 {
-    history.markCleared();
+    history.markCleared (clock());
 }
 
 void WsjtxTraffic::qsoLoggedReceived (const WSJTXQSOLogged& qso)

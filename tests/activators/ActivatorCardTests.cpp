@@ -14,6 +14,7 @@ namespace
         {
             world.setRadio (14'074'000, "FT8", dxCall);
             world.add (a);
+            world.settings.setProperty (SettingsIds::maxSpotAge, 24 * 60, nullptr);   // old spots too
             world.rebuild();
             selections.attachTo (world.stack);
             card = world.stack.getCard (0);

@@ -415,8 +415,7 @@ TEST_F (ActivatorDetailTest, theReplyButtonComesOnlyWithACQSinceWSJTXLastCleared
     EXPECT_EQ (panel.getReplyButton().getRight(), panel.getWidth() - 8);
     EXPECT_EQ (panel.getReplyButton().getWidth(), 100);
 
-    juce::Thread::sleep (5);
-    history->markCleared();
+    history->markCleared (cq.receivedTime + 1000);
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! panel.isShown (panel.getReplyButton()); }));
     EXPECT_FALSE (panel.isShown (panel.getLastCQLabel()));
 

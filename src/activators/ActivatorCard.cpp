@@ -63,7 +63,7 @@ void ActivatorCard::show (const ActivatorRecord& record, const SortFacts& newFac
     facts = newFacts;
     showSelected (selected);
 
-    titleLabel.setText (callsign + " @ " + record.getLocationCode(), juce::dontSendNotification);
+    titleLabel.setText (joinNonEmpty ({ callsign, record.getLocationCode() }, " @ "), juce::dontSendNotification);
 
     qrtLabel.setText (facts.qrt ? "QRT" : "", juce::dontSendNotification);
     qrtLabel.setVisible (facts.qrt);

@@ -9,6 +9,7 @@
 #include "spots/SpotRecord.h"
 #include "ui/GuiClass.h"
 #include "ui/IconTypeface.h"
+#include "wsjtx/Callsigns.h"
 #include "wsjtx/DecodedTextParser.h"
 
 namespace
@@ -66,22 +67,19 @@ namespace
     /** "Last Spotted: 14.062 MHz (20m) CW at 12:34 UTC"; parts the spot lacks are left out. */
     juce::String lastSpottedText (const juce::ValueTree& spot)
     {
-        juce::StringArray parts { "Last Spotted:" };
-        parts.add (spotFrequencyText (spot));
-        parts.add (spot[SpotIds::mode].toString());
+        const auto time = spot.hasProperty (SpotIds::time)
+                              ? "at " + formatUtc ((juce::int64) spot[SpotIds::time], "%H:%M") + " UTC"
+                              : juce::String();
 
-        if (spot.hasProperty (SpotIds::time))
-            parts.add ("at " + formatUtc ((juce::int64) spot[SpotIds::time], "%H:%M") + " UTC");
-
-        parts.removeEmptyStrings();
-        return parts.joinIntoString (" ");
+        return joinNonEmpty ({ "Last Spotted:", spotFrequencyText (spot), spot[SpotIds::mode].toString(), time }, " ");
     }
 
-    /** The location name, or "Peak " and it when it is only digits (or empty), as some summits are named. */
+    /** The location name, or "Peak " and it when it is only digits, as some summits are named; empty
+        when the spot names no location. */
     juce::String locationNameText (const juce::ValueTree& spot)
     {
         const auto name = spot[SpotIds::locationName].toString().trim();
-        return name.containsOnly ("0123456789") ? "Peak " + name : name;
+        return name.isNotEmpty() && name.containsOnly ("0123456789") ? "Peak " + name : name;
     }
 }
 
@@ -188,7 +186,8 @@ std::optional<ActivatorDetail::Texts> ActivatorDetail::computeTexts (const std::
     {
         texts.hasSpot = true;
         const auto extra = spotExtraText (spot);
-        texts.reference = spot[SpotIds::locationCode].toString() + (extra.isNotEmpty() ? " (" + extra + ")" : juce::String());
+        texts.reference = joinNonEmpty ({ spot[SpotIds::locationCode].toString(),
+                                          extra.isNotEmpty() ? "(" + extra + ")" : juce::String() }, " ");
         texts.programName = programName ((int) spot[SpotIds::program]);
         texts.locationUrl = makeLocationUrl (spot);
         texts.locationName = locationNameText (spot);
@@ -245,25 +244,39 @@ void ActivatorDetail::apply (const Texts& texts)
 
     if (texts.hasSpot)
     {
-        const auto referenceCopy = texts.programName + " " + texts.reference;
-        const auto locationUrl = texts.locationUrl;
-        referenceRow.clearButtons();
-        referenceRow.addButton (IconTypeface::copy, [this, referenceCopy] { copyToClipboard (referenceCopy); },
-                                "Copy reference to clipboard");
-        referenceRow.addButton (IconTypeface::link, [this, locationUrl] { openLink (locationUrl); },
-                                "Open " + texts.programName + " page");
+        // The buttons are made again only when what they copy or open changes: one under the mouse
+        // stays the same button through the refreshes that every decode brings.
+        const RowButtons reference { joinNonEmpty ({ texts.programName, texts.reference }, " "), texts.locationUrl,
+                                     joinNonEmpty ({ "Open", texts.programName, "page" }, " ") };
 
-        const auto name = texts.locationName;
-        locationNameRow.getLabel().setText (name, juce::dontSendNotification);
-        locationNameRow.clearButtons();
-        locationNameRow.addButton (IconTypeface::copy, [this, name] { copyToClipboard (name); },
-                                   "Copy location name to clipboard");
+        if (! (reference == referenceButtons))
+        {
+            referenceButtons = reference;
+            referenceRow.clearButtons();
+            referenceRow.addButton (IconTypeface::copy, [this, reference] { copyToClipboard (reference.copyText); },
+                                    "Copy reference to clipboard");
+
+            if (reference.url.isNotEmpty())
+                referenceRow.addButton (IconTypeface::link, [this, reference] { openLink (reference.url); },
+                                        reference.linkTooltip);
+        }
+
+        const RowButtons name { texts.locationName, {}, {} };
+        locationNameRow.getLabel().setText (name.copyText, juce::dontSendNotification);
+
+        if (! (name == locationNameButtons))
+        {
+            locationNameButtons = name;
+            locationNameRow.clearButtons();
+            locationNameRow.addButton (IconTypeface::copy, [this, name] { copyToClipboard (name.copyText); },
+                                       "Copy location name to clipboard");
+        }
 
         lastSpottedLabel.setText (texts.lastSpotted, juce::dontSendNotification);
     }
 
     referenceRow.resized();
-    showRow (locationNameRow, texts.hasSpot);
+    showRow (locationNameRow, texts.hasSpot && texts.locationName.isNotEmpty());
     showRow (lastSpottedLabel, texts.hasSpot);
 
     positionLabel.setText (texts.position, juce::dontSendNotification);
@@ -290,7 +303,7 @@ void ActivatorDetail::showRow (juce::Component& row, bool shouldShow)
 //==============================================================================
 void ActivatorDetail::showMessages (const std::vector<DecodedMessage>& messages)
 {
-    const auto myCall = settings[SettingsIds::userCallsign].toString();
+    const auto myCall = normalisedCallsign (settings[SettingsIds::userCallsign].toString());
 
     messageHistory.clear();
     messageHistory.setCaretPosition (0);
@@ -430,20 +443,23 @@ void ActivatorDetail::resized()
     place (header, headerHeight);
     place (referenceRow, rowHeight);
 
-    if (isShown (locationNameRow))
+    // A row the panel has nothing for takes no room.
+    const auto placeIfShown = [this, &place] (juce::Component& row)
     {
-        place (locationNameRow, rowHeight);
-        place (positionLabel, rowHeight);
+        if (isShown (row))
+            place (row, rowHeight);
+    };
+
+    placeIfShown (locationNameRow);
+    placeIfShown (positionLabel);
+
+    if (isShown (lastSpottedLabel))
+    {
         take (rowHeight);
         place (lastSpottedLabel, rowHeight);
     }
-    else if (isShown (positionLabel))
-    {
-        place (positionLabel, rowHeight);
-    }
 
-    if (isShown (commentLabel))
-        place (commentLabel, rowHeight);
+    placeIfShown (commentLabel);
 
     take (rowHeight);
     place (lastHeardLabel, rowHeight);

@@ -147,6 +147,19 @@ private:
     };
 
     ShownMessages shownMessages;
+
+    /** What a row's buttons copy and open, and the link's tooltip: kept to tell when they must change. */
+    struct RowButtons
+    {
+        juce::String copyText, url, linkTooltip;
+
+        bool operator== (const RowButtons& other) const
+        {
+            return copyText == other.copyText && url == other.url && linkTooltip == other.linkTooltip;
+        }
+    };
+
+    std::optional<RowButtons> referenceButtons, locationNameButtons;
     bool messagesPending = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActivatorDetail)

@@ -4,6 +4,7 @@
 #include "activators/LoggedContacts.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
+#include "wsjtx/Callsigns.h"
 #include "wsjtx/RadioStatus.h"
 
 #include <BinaryData.h>
@@ -50,7 +51,7 @@ void AlertPlayer::refreshSnapshot()
     fresh.muteAll          = static_cast<bool> (settings[SettingsIds::muteAll]);
     fresh.muteIfWorked     = static_cast<bool> (settings[SettingsIds::muteIfWorked]);
     fresh.includePotaSpots = static_cast<bool> (settings[SettingsIds::includePotaSpots]);
-    fresh.userCallsign     = settings[SettingsIds::userCallsign].toString();
+    fresh.userCallsign     = normalisedCallsign (settings[SettingsIds::userCallsign].toString());
 
     for (int i = 0; i < numAlertTypes; ++i)
     {

@@ -41,8 +41,9 @@ juce::String bandSummaryText (const std::map<juce::String, int>& countsByBand, c
 {
     std::vector<std::pair<juce::String, int>> bands;
 
+    // Spots outside every band are counted under an empty name: they have no band to show.
     for (const auto& [band, count] : countsByBand)
-        if (count > 0)
+        if (count > 0 && band.isNotEmpty())
             bands.emplace_back (band, count);
 
     if (bands.empty())

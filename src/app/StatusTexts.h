@@ -21,7 +21,8 @@ juce::String radioFieldText (juce::int64 dialFrequencyHz, const juce::String& mo
 juce::String countdownText (juce::int64 nowMs, juce::int64 periodMs);
 
 /** The band summary: bands by count, largest first (equal counts in name order), as
-    "20m: 5, 40m: 3"; "No spots found for " + the program names joined with ", " when empty. */
+    "20m: 5, 40m: 3"; spots outside every band (counted under the empty name) are left out.
+    "No spots found for " + the program names joined with ", " when no band remains. */
 juce::String bandSummaryText (const std::map<juce::String, int>& countsByBand, const juce::StringArray& programNames);
 
 /** What the "I" key copies: CR LF, "Skarvel v" + version, CR LF, a line of "-" as long as that

@@ -26,6 +26,33 @@ namespace
         return potaSpots.getLatestSpot (call);
     }
 
+    /** The name under which the record holds the field, in whatever case it was logged (ADIF field
+        names ignore case); a null identifier when the record lacks it. */
+    juce::Identifier loggedName (const juce::ValueTree& record, const juce::Identifier& field)
+    {
+        for (int i = 0; i < record.getNumProperties(); ++i)
+            if (record.getPropertyName (i).toString().equalsIgnoreCase (field.toString()))
+                return record.getPropertyName (i);
+
+        return {};
+    }
+
+    /** Adds what the spot knows to the logged contact, never taking anything away from it: an empty
+        value is not written, and a field the operator logged with a value keeps it (an empty one is
+        filled where it stands). */
+    void addField (juce::ValueTree& record, const juce::Identifier& field, const juce::String& value)
+    {
+        if (value.trim().isEmpty())
+            return;
+
+        const auto logged = loggedName (record, field);
+
+        if (logged.isNull())
+            record.setProperty (field, value, nullptr);
+        else if (record[logged].toString().trim().isEmpty())
+            record.setProperty (logged, value, nullptr);
+    }
+
     void addReference (juce::ValueTree& record, const juce::ValueTree& spot)
     {
         const auto reference = spot[SpotIds::locationCode].toString();
@@ -33,14 +60,14 @@ namespace
         switch ((int) spot[SpotIds::program])
         {
             case SpotProgram::sota:
-                record.setProperty (Fields::sotaRef, reference, nullptr);
-                record.setProperty (Fields::comment, spot[SpotIds::mode].toString(), nullptr);
+                addField (record, Fields::sotaRef, reference);
+                addField (record, Fields::comment, spot[SpotIds::mode].toString());
                 break;
 
             case SpotProgram::pota:
-                record.setProperty (Fields::sig, "POTA", nullptr);
-                record.setProperty (Fields::sigInfo, reference, nullptr);
-                record.setProperty (Fields::potaRef, reference, nullptr);
+                addField (record, Fields::sig, "POTA");
+                addField (record, Fields::sigInfo, reference);
+                addField (record, Fields::potaRef, reference);
                 break;
 
             default:

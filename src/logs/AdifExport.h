@@ -19,9 +19,11 @@ juce::String makeAdifFileName (juce::int64 nowMs, const juce::String& reference)
 
     Logs each consistency problem of the text (one line each). Looks up the latest spot of the record's
     "call", first in sotaSpots, then in potaSpots; without one returns noSpotForCallsignText and does nothing
-    else. A SOTA spot sets "sota_ref" to the summit and "comment" to the spot's mode; a POTA spot adds "SIG"
+    else. A SOTA spot adds "sota_ref" (the summit) and, as "comment", the spot's mode; a POTA spot adds "SIG"
     ("POTA"), "SIG_INFO" and "POTA_REF" (the park), the contacted station's fields, so that no logbook takes
-    the park for the operator's own. The reference is appended to exportedReferences. The operator then
+    the park for the operator's own. The export only adds: a field the operator logged with a value (its
+    name in any case) keeps it, so the operator's comment stays as WSJT-X sent it, and an empty value is
+    never written. The reference is appended to exportedReferences. The operator then
     picks the file through saveLocation; on confirmation the whole document is written there with CR LF
     line ends (8-bit, no byte-order mark), replacing any content.
 

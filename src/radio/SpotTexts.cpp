@@ -15,19 +15,26 @@ namespace
 }
 
 //==============================================================================
+juce::String joinNonEmpty (juce::StringArray parts, const juce::String& separator)
+{
+    parts.removeEmptyStrings (true);
+    return parts.joinIntoString (separator);
+}
+
 juce::String spotSummaryText (const juce::ValueTree& spot)
 {
     const auto hz = spotFrequencyHz (spot);
+    juce::String band;
 
-    if (hz <= 0)
-        return spot[SpotIds::mode].toString();
+    if (hz > 0)
+    {
+        band = bandNameForFrequency (hz, true);
 
-    auto band = bandNameForFrequency (hz, true);
+        if (band.isEmpty())
+            band = megahertzText (hz);
+    }
 
-    if (band.isEmpty())
-        band = megahertzText (hz);
-
-    return band + " " + spot[SpotIds::mode].toString();
+    return joinNonEmpty ({ band, spot[SpotIds::mode].toString().trim() }, " ");
 }
 
 juce::String spotAgeText (const juce::ValueTree& spot, juce::int64 nowMs)
@@ -35,10 +42,7 @@ juce::String spotAgeText (const juce::ValueTree& spot, juce::int64 nowMs)
     const auto minutes = juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
                                                     spotAgeMinutes (spot, nowMs));
 
-    const auto summary = spotSummaryText (spot);
-    const auto age = durationPhrase (static_cast<int> (minutes)) + " ago";
-
-    return summary.isEmpty() ? age : summary + ", " + age;
+    return joinNonEmpty ({ spotSummaryText (spot), durationPhrase (static_cast<int> (minutes)) + " ago" }, ", ");
 }
 
 juce::String spotFrequencyText (const juce::ValueTree& spot)
@@ -58,5 +62,8 @@ juce::String spotExtraText (const juce::ValueTree& spot)
     const auto extra = spot[SpotIds::locationExtra].toString();
 
     // Older SOTA answers carry no points: then there is nothing to show.
-    return static_cast<int> (spot[SpotIds::program]) == SpotProgram::sota && extra.isNotEmpty() ? extra + " points" : extra;
+    if (static_cast<int> (spot[SpotIds::program]) != SpotProgram::sota || extra.isEmpty())
+        return extra;
+
+    return extra + (extra.trim() == "1" ? " point" : " points");
 }

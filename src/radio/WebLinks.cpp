@@ -94,7 +94,7 @@ juce::String makePskReporterUrl (const juce::String& callsign, const juce::Value
         << "&distunit=" << (static_cast<int> (settings[SettingsIds::measurementSystem]) != 0 ? "km" : "miles")
         << "&hideunrec=1&blankifnone=1";
 
-    if (callsign != settings[SettingsIds::userCallsign].toString())
+    if (normalisedCallsign (callsign) != normalisedCallsign (settings[SettingsIds::userCallsign].toString()))
     {
         juce::String centre;
 

@@ -1,6 +1,7 @@
 #include "settings/SettingsDefaults.h"
 
 #include "settings/SettingsIds.h"
+#include "wsjtx/Callsigns.h"
 
 namespace
 {
@@ -24,6 +25,16 @@ void applySettingsDefaults (juce::ValueTree& settings)
     setIfAbsent (settings, SettingsIds::includePotaSpots,         SettingsDefaults::includePotaSpots);
     setIfAbsent (settings, SettingsIds::maxSpotAge,               SettingsDefaults::maxSpotAge);
     setIfAbsent (settings, SettingsIds::muteIfWorked,             SettingsDefaults::muteIfWorked);
+
+    // A callsign typed into the file by hand ("k9spk ") is kept as the settings panel stores one, so
+    // that it matches the callsigns WSJT-X decodes.
+    if (settings.hasProperty (SettingsIds::userCallsign))
+    {
+        const auto callsign = settings[SettingsIds::userCallsign].toString();
+
+        if (normalisedCallsign (callsign) != callsign)
+            settings.setProperty (SettingsIds::userCallsign, normalisedCallsign (callsign), nullptr);
+    }
 }
 
 juce::File getSettingsFile()

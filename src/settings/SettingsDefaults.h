@@ -16,12 +16,14 @@ namespace SettingsDefaults
     inline constexpr bool        muteIfWorked             = true;
 }
 
-/** Writes the default value into each defaulted setting that the tree lacks.
+/** Writes the default value into each defaulted setting that the tree lacks, and keeps the
+    operator's callsign as the settings panel stores it (trimmed, upper case).
 
     Only absent properties are filled; a present value is never touched, whatever it holds (an
-    empty "udpAddress" stays empty). Integers are written as int, booleans as bool and text as
-    String. The main component calls this once at start-up, after the log is installed and before
-    anything reads the settings. Message thread.
+    empty "udpAddress" stays empty), except that a callsign read from the file in lower case or
+    with blanks around it is stored tidied. Integers are written as int, booleans as bool and text
+    as String. The main component calls this once at start-up, right after the settings file is
+    loaded and the log installed, before anything reads the settings. Message thread.
 */
 void applySettingsDefaults (juce::ValueTree& settings);
 

@@ -4,9 +4,16 @@
 #include "settings/NumericTextPropertyComponent.h"
 #include "settings/SettingsIds.h"
 #include "ui/GuiClass.h"
+#include "wsjtx/Callsigns.h"
 
 namespace
 {
+    /** Long enough for special-event and compound calls ("GB100RSGB", "VE3ABC/P", "EA8/DL1ABC/P"). */
+    constexpr int maxCallsignLength = 13;
+
+    /** Typed in either case; stored in upper case. */
+    const char* const callsignCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/";
+
     juce::PropertyComponent* toggle (const juce::Value& value, const juce::String& name,
                                      const juce::String& buttonText = {})
     {
@@ -49,7 +56,8 @@ juce::Value SettingsPanel::valueOf (const juce::Identifier& setting)
 void SettingsPanel::addUserInfo()
 {
     addSection ("User Info", {
-        new juce::TextPropertyComponent (valueOf (SettingsIds::userCallsign), "Callsign", 6, false),
+        new FilteredTextPropertyComponent (valueOf (SettingsIds::userCallsign), "Callsign", maxCallsignLength,
+                                           callsignCharacters, normalisedCallsign),
         new NumericTextPropertyComponent (valueOf (SettingsIds::userLat), "Latitude", 10, true, true),
         new NumericTextPropertyComponent (valueOf (SettingsIds::userLon), "Longitude", 10, true, true),
         new juce::ChoicePropertyComponent (valueOf (SettingsIds::measurementSystem), "Distance Units",

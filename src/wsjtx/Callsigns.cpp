@@ -51,3 +51,8 @@ bool isValidCallsign (const juce::String& callsign)
     const auto* text = base.toRawUTF8();
     return std::regex_match (text, text + base.getNumBytesAsUTF8(), callsignShape);
 }
+
+juce::String normalisedCallsign (const juce::String& callsign)
+{
+    return callsign.trim().toUpperCase();
+}

@@ -11,3 +11,7 @@ juce::String baseCallsign (const juce::String& callsign);
 /** True when the base callsign has the usual shape: one to three letters or digits, a digit, then one to
     three letters or digits (upper case). */
 bool isValidCallsign (const juce::String& callsign);
+
+/** A callsign as the program keeps and compares the operator's own: trimmed of white space and in upper
+    case, as WSJT-X sends every callsign ("  k9spk/p " gives "K9SPK/P"). */
+juce::String normalisedCallsign (const juce::String& callsign);

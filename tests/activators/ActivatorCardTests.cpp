@@ -64,6 +64,9 @@ TEST (ActivatorCard, showsTheSpotAndItsMarks)
         { "QRT",          { "Q1AAA", 0, "QQ/ZZ-001", 14'062'000, "CW", 5, 1, true, true },  "Q1AAA @ QQ/ZZ-001", "20m CW, 5 min ago", true, false, false },
         { "no frequency", { "Q1AAA", 1, "QQ-0042", 0, "SSB", 2 },                      "Q1AAA @ QQ-0042", "SSB, 2 min ago", false, false, false },
         { "off the bands", { "Q1AAA", 1, "QQ-0042", 4'500'000, "SSB", 2 },            "Q1AAA @ QQ-0042", "4.500 MHz SSB, 2 min ago", false, false, false },
+        { "no mode",      { "Q1AAA", 0, "QQ/ZZ-001", 14'062'000, "", 7 },               "Q1AAA @ QQ/ZZ-001", "20m, 7 min ago", false, false, false },
+        { "no band, no mode", { "Q1AAA", 0, "QQ/ZZ-001", 0, "", 7 },                   "Q1AAA @ QQ/ZZ-001", "7 min ago", false, false, false },
+        { "no reference", { "Q1AAA", 0, "", 14'062'000, "CW", 7 },                      "Q1AAA", "20m CW, 7 min ago", false, false, false },
     };
 
     for (const auto& c : cases)
@@ -119,6 +122,33 @@ TEST (ActivatorCard, selectedCardIsOrangeWithBlackTextAndIcons)
         EXPECT_FALSE (hasPixelNear (selectedImage, area, juce::Colours::white)) << area.toString();
         EXPECT_TRUE (hasPixelNear (otherImage, area, juce::Colours::white)) << area.toString();
         EXPECT_FALSE (hasPixelNear (otherImage, area, juce::Colours::black)) << area.toString();
+    }
+}
+
+TEST (ActivatorCard, cardsWithEmptyPartsAreDrawnWithoutStraySeparators)
+{
+    // Looked at as an operator would: build/debug/test-artifacts/ActivatorCard-no-mode.png and its
+    // neighbours.
+    struct Case { const char* image; Activator activator; };
+
+    const Case cases[] = {
+        { "ActivatorCard-no-mode",          { "Q6FFF", 0, "QQ/ZZ-001", 14'062'000, "", 7 } },
+        { "ActivatorCard-no-band-no-mode",  { "Q6FFF", 0, "QQ/ZZ-001", 0, "", 7 } },
+        { "ActivatorCard-no-reference",     { "Q6FFF", 0, "", 7'032'000, "", 95 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.image);
+        OneCard one (c.activator);
+        snapshot::save (snapshot::renderOn (*one.card, juce::Colour (0xff303030)), c.image);
+
+        for (auto* label : { &one.card->getTitleLabel(), &one.card->getDetailLabel() })
+        {
+            const auto text = label->getText();
+            EXPECT_FALSE (text.contains (" ,") || text.startsWith (",") || text.endsWithChar (' ')
+                           || text.endsWith ("@") || text.startsWithChar (' ')) << text;
+        }
     }
 }
 

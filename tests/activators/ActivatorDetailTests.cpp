@@ -211,7 +211,8 @@ TEST_F (ActivatorDetailTest, referenceAndNameRowsShowTheSpotWithTheirButtons)
     const Case cases[] = {
         { SpotProgram::sota, "Q1/AB-001", "10",           "Test Hill", "Q1/AB-001 (10 points)",    "Test Hill", "SOTA Q1/AB-001 (10 points)",    "Open SOTA page" },
         { SpotProgram::sota, "Q1/AB-002", "4",            " 2345 ",    "Q1/AB-002 (4 points)",     "Peak 2345", "SOTA Q1/AB-002 (4 points)",     "Open SOTA page" },
-        { SpotProgram::sota, "Q1/AB-003", "1",            "",          "Q1/AB-003 (1 points)",     "Peak ",     "SOTA Q1/AB-003 (1 points)",     "Open SOTA page" },
+        { SpotProgram::sota, "Q1/AB-003", "1",            "",          "Q1/AB-003 (1 point)",      "",          "SOTA Q1/AB-003 (1 point)",      "Open SOTA page" },   // no name: no row
+        { SpotProgram::sota, "Q1/AB-004", "2",            "   ",       "Q1/AB-004 (2 points)",     "",          "SOTA Q1/AB-004 (2 points)",     "Open SOTA page" },
         { SpotProgram::pota, "Q-0042",    "Qland Forest", "Big Park",  "Q-0042 (Qland Forest)",    "Big Park",  "POTA Q-0042 (Qland Forest)",    "Open POTA page" },
         { SpotProgram::sota, "I/PM-272",  "",             "Monte",     "I/PM-272",                 "Monte",     "SOTA I/PM-272",                 "Open SOTA page" },   // older answers: no points
     };
@@ -227,23 +228,106 @@ TEST_F (ActivatorDetailTest, referenceAndNameRowsShowTheSpotWithTheirButtons)
         auto& panel = show ("Q1SPT");
         auto& reference = panel.getReferenceRow();
         auto& name = panel.getLocationNameRow();
+        const auto hasName = juce::String (c.nameText).isNotEmpty();
         EXPECT_EQ (text (reference), c.referenceText);
-        EXPECT_EQ (text (name), c.nameText);
-        EXPECT_TRUE (panel.isShown (name));
+        EXPECT_EQ (panel.isShown (name), hasName);
         EXPECT_TRUE (panel.isShown (panel.getLastSpottedLabel()));
 
         ASSERT_EQ (reference.getNumButtons(), 2);
         EXPECT_EQ (reference.getButton (0)->getTooltip(), "Copy reference to clipboard");
         EXPECT_EQ (reference.getButton (1)->getTooltip(), c.linkTip);
-        ASSERT_EQ (name.getNumButtons(), 1);
-        EXPECT_EQ (name.getButton (0)->getTooltip(), "Copy location name to clipboard");
-
         click (*reference.getButton (0));
         click (*reference.getButton (1));
-        click (*name.getButton (0));
-        EXPECT_EQ (copied, juce::StringArray (c.copiedReference, c.nameText));
         EXPECT_EQ (opened, juce::StringArray (makeLocationUrl (spot)));
+
+        if (hasName)
+        {
+            EXPECT_EQ (text (name), c.nameText);
+            ASSERT_EQ (name.getNumButtons(), 1);
+            EXPECT_EQ (name.getButton (0)->getTooltip(), "Copy location name to clipboard");
+            click (*name.getButton (0));
+        }
+
+        EXPECT_EQ (copied, hasName ? juce::StringArray (c.copiedReference, c.nameText) : juce::StringArray (c.copiedReference));
     }
+}
+
+TEST_F (ActivatorDetailTest, aSpotWithEmptyPartsShowsNoEmptyRows)
+{
+    // A SOTA spot as most arrive for CW: no mode, and here no name, no points and no position either.
+    auto spot = makeSpot ("Q6FFF", SpotProgram::sota, "Q6/AB-001", "", "");
+    spot.setProperty (SpotIds::mode, "", nullptr);
+    spot.setProperty (SpotIds::time, today() + 9 * hour + 7 * minute, nullptr);
+    roster->updateFromSpot (spot);
+
+    auto& panel = show ("Q6FFF");
+    snapshot::save (snapshot::renderOn (panel, juce::Colour (0xff303030)), "activator-detail-empty-parts");
+
+    EXPECT_EQ (text (panel.getReferenceRow()), "Q6/AB-001");
+    EXPECT_FALSE (panel.isShown (panel.getLocationNameRow()));
+    EXPECT_FALSE (panel.isShown (panel.getPositionLabel()));
+    EXPECT_EQ (text (panel.getLastSpottedLabel()), "Last Spotted: 14.074 MHz (20m) at 09:07 UTC");
+
+    // The rows that are there close up: the gap, then the last spot right under the reference.
+    EXPECT_EQ (panel.getLastSpottedLabel().getY(), panel.getReferenceRow().getBottom() + 26);
+    EXPECT_EQ (panel.getLastHeardLabel().getY(), panel.getLastSpottedLabel().getBottom() + 26);
+}
+
+TEST_F (ActivatorDetailTest, rowButtonsStayTheSameComponentsUntilWhatTheyDoChanges)
+{
+    roster->updateFromSpot (makeSpot ("Q1BTN", SpotProgram::sota, "Q1/AB-001", "10", "Test Hill"));
+    heard ("Q1BTN", juce::Time::currentTimeMillis());
+    auto& panel = show ("Q1BTN");
+
+    // Safe pointers, as a new button may well be made where a deleted one was.
+    using Watched = juce::Component::SafePointer<juce::Component>;
+    const auto buttonsOf = [&panel]
+    {
+        std::vector<Watched> buttons;
+
+        for (auto* row : { &panel.getReferenceRow(), &panel.getLocationNameRow() })
+            for (int i = 0; i < row->getNumButtons(); ++i)
+                buttons.emplace_back (row->getButton (i));
+
+        return buttons;
+    };
+
+    const auto before = buttonsOf();
+    ASSERT_EQ (before.size(), 3u);
+
+    // Decodes of this activator and of others, each followed by the roster's news: the panel updates
+    // (its last-heard row shows the new transmit period) but nothing a button shows has changed.
+    add (makeMessage ("Q1BTN", "Q1AAA Q1BTN -10", today() + 12 * hour + 15'000));
+    roster->updateFromDecode (WSJTXDecode(), "Q1BTN", juce::Time::currentTimeMillis(), false);
+    add (makeMessage ("Q1XXX", "CQ Q1XXX JN47", today() + 12 * hour + 30'000));
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return text (panel.getLastHeardLabel()).endsWith (", Tx odd"); }))
+        << text (panel.getLastHeardLabel());
+    testhelpers::runMessageLoopFor (3 * ActivatorDetail::gatherMs);
+    panel.refresh();
+
+    const auto unchanged = buttonsOf();
+    ASSERT_EQ (unchanged.size(), 3u);
+
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        EXPECT_NE (before[i].getComponent(), nullptr) << i;
+        EXPECT_EQ (unchanged[i].getComponent(), before[i].getComponent()) << i;
+    }
+
+    // A new reference changes what the reference buttons copy and open: those are made again, and
+    // the name row's button, whose name is the same, stays.
+    const auto moved = makeSpot ("Q1BTN", SpotProgram::sota, "Q1/AB-002", "10", "Test Hill");
+    roster->updateFromSpot (moved);
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return text (panel.getReferenceRow()) == "Q1/AB-002 (10 points)"; }));
+
+    EXPECT_EQ (before[0].getComponent(), nullptr);
+    EXPECT_EQ (before[1].getComponent(), nullptr);
+    EXPECT_EQ (before[2].getComponent(), panel.getLocationNameRow().getButton (0));
+
+    click (*panel.getReferenceRow().getButton (0));
+    click (*panel.getReferenceRow().getButton (1));
+    EXPECT_EQ (copied, juce::StringArray ("SOTA Q1/AB-002 (10 points)"));
+    EXPECT_EQ (opened, juce::StringArray (makeLocationUrl (moved)));
 }
 
 TEST_F (ActivatorDetailTest, headerButtonsCopyTheCallsignAndOpenQrzAndTheMap)
@@ -498,7 +582,7 @@ TEST_F (ActivatorDetailTest, historyHasAHeadingPerBandAndModeAndOrangeLinesToThe
     add (makeMessage ("Q1OTH", "Q9ME Q1OTH -03", start));   // another station's message is not listed
     heard ("Q1HIS", start);
 
-    for (const auto* myCall : { "Q9ME", "" })
+    for (const auto* myCall : { "Q9ME", " q9me ", "" })   // a callsign kept in lower case still matches
     {
         SCOPED_TRACE (myCall);
         settings.setProperty (SettingsIds::userCallsign, myCall, nullptr);

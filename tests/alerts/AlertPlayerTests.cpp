@@ -199,6 +199,24 @@ TEST_F (AlertPlayerTest, decodeDecisionFollowsItsOrder)
     }
 }
 
+TEST_F (AlertPlayerTest, myCallIsComparedAsWSJTXWritesCallsigns)
+{
+    enable (AlertType::callingMe);
+
+    // However the tree came to hold it, the operator's call meets WSJT-X's upper case.
+    struct Case { const char* myCall; const char* decoded; };
+    const Case cases[] = { { " q9zzz ", "Q9ZZZ" }, { "Q9ZZZ", "Q9ZZZ" }, { "gb100rsgb", "GB100RSGB" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.myCall);
+        set (SettingsIds::userCallsign, c.myCall);
+        advance (10'000);
+        EXPECT_EQ (player.alertForDecode ("Q1AAA", c.decoded, c.decoded + juce::String (" Q1AAA -10"), false),
+                   AlertType::callingMe);
+    }
+}
+
 TEST_F (AlertPlayerTest, decodeDecisionStepsThatAreSwitchedOff)
 {
     set (SettingsIds::userCallsign, "Q9ZZZ");

@@ -444,3 +444,23 @@ TEST (MainComponent, aRebuildLeavesTheCardListWhereTheOperatorScrolledIt)
     EXPECT_TRUE (top >= view.getViewPositionY() && top + ActivatorCardStack::cardHeight <= view.getViewPositionY() + view.getHeight())
         << index << " " << view.getViewPositionY();
 }
+
+TEST (MainComponent, aLowerCaseCallsignFromTheSettingsFileHearsItselfCalled)
+{
+    for (const auto* inFile : { " k9spk ", "gb100rsgb" })
+    {
+        SCOPED_TRACE (inFile);
+        Harness h ([inFile] (juce::ValueTree& s)
+        {
+            s.setProperty (SettingsIds::userCallsign, inFile, nullptr);
+            s.setProperty (SettingsIds::callingMeEnable, true, nullptr);
+        });
+
+        const auto myCall = juce::String (inFile).trim().toUpperCase();
+        EXPECT_EQ (h.main->getSettings()[SettingsIds::userCallsign].toString(), myCall);
+
+        ASSERT_TRUE (h.send (Status {}.datagram()));
+        ASSERT_TRUE (h.send (maintest::decode (myCall + " Q1AAA -10", maintest::msOfDay (h.now))));
+        EXPECT_TRUE (h.main->getAlertPlayer().getLastPlayed (AlertType::callingMe).has_value());
+    }
+}

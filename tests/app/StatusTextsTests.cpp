@@ -47,7 +47,10 @@ TEST (StatusTexts, bandSummary)
     EXPECT_EQ (bandSummaryText ({ { "40m", 2 }, { "20m", 2 }, { "10m", 2 } }, { "SOTA" }), "10m: 2, 20m: 2, 40m: 2");
     EXPECT_EQ (bandSummaryText ({}, { "SOTA" }), "No spots found for SOTA");
     EXPECT_EQ (bandSummaryText ({}, { "SOTA", "POTA" }), "No spots found for SOTA, POTA");
-    EXPECT_EQ (bandSummaryText ({ { "", 1 } }, { "SOTA" }), ": 1");   // a frequency in no band
+
+    // Spots outside every band are counted under the empty name: they have no band to show.
+    EXPECT_EQ (bandSummaryText ({ { "", 2 }, { "20m", 1 } }, { "SOTA" }), "20m: 1");
+    EXPECT_EQ (bandSummaryText ({ { "", 2 } }, { "SOTA", "POTA" }), "No spots found for SOTA, POTA");
 }
 
 TEST (StatusTexts, systemReportCopy)

@@ -102,13 +102,13 @@ TEST_F (AdifExportTest, PotaContactNamesTheContactedStationsPark)
         << "the operator's own MY_SIG fields stay untouched; the comment is the operator's";
 }
 
-TEST_F (AdifExportTest, SotaSpotComesFirstAndCommentKeepsItsPlace)
+TEST_F (AdifExportTest, SotaSpotComesFirstAndTheOperatorsCommentStays)
 {
     struct Case { const char* name; bool sotaSpot; bool sotaQRT; bool potaSpot; const char* record; };
 
     const Case cases[] = {
         { "both sources: SOTA wins", true, false, true,
-          "<call:5>Q1AAA <comment:5>hello <mode:3>FT8 <sota_ref:9>QQ/ZZ-123 <EOR>\r\n" },
+          "<call:5>Q1AAA <comment:7>73 GL ! <mode:3>FT8 <sota_ref:9>QQ/ZZ-123 <EOR>\r\n" },
         { "SOTA spot gone QRT: POTA, the comment stays", true, true, true,
           "<call:5>Q1AAA <comment:7>73 GL ! <mode:3>FT8 <SIG:4>POTA <SIG_INFO:7>QQ-0001 <POTA_REF:7>QQ-0001 <EOR>\r\n" },
     };
@@ -127,6 +127,60 @@ TEST_F (AdifExportTest, SotaSpotComesFirstAndCommentKeepsItsPlace)
         EXPECT_EQ (exportText ("<call:5>Q1AAA <comment:7>73 GL ! <mode:3>FT8 <EOR>"), "") << c.name;
         ASSERT_EQ (dialogs.size(), 1u) << c.name;
         EXPECT_EQ (readBytes (dialogs[0].initialFile), c.record) << c.name;
+    }
+}
+
+TEST_F (AdifExportTest, TheExportAddsFieldsAndNeverTakesAwayWhatTheOperatorLogged)
+{
+    // Seen live: a contact logged in WSJT-X with the comment "app live" came out with the spot's mode.
+    struct Case { const char* name; int program; const char* mode; const char* reference; const char* logged; const char* written; };
+
+    const Case cases[] = {
+        { "SOTA, operator's comment", SpotProgram::sota, "FT8", "QQ/ZZ-123",
+          "<call:5>Q1AAA <comment:8>app live <EOR>",
+          "<call:5>Q1AAA <comment:8>app live <sota_ref:9>QQ/ZZ-123 <EOR>\r\n" },
+        { "SOTA, no comment: the mode", SpotProgram::sota, "FT8", "QQ/ZZ-123",
+          "<call:5>Q1AAA <EOR>",
+          "<call:5>Q1AAA <sota_ref:9>QQ/ZZ-123 <comment:3>FT8 <EOR>\r\n" },
+        { "SOTA, empty comment filled where it stands", SpotProgram::sota, "CW", "QQ/ZZ-123",
+          "<call:5>Q1AAA <comment:0> <mode:2>CW <EOR>",
+          "<call:5>Q1AAA <comment:2>CW <mode:2>CW <sota_ref:9>QQ/ZZ-123 <EOR>\r\n" },
+        { "SOTA, no mode and no comment: no empty field", SpotProgram::sota, "", "QQ/ZZ-123",
+          "<call:5>Q1AAA <EOR>",
+          "<call:5>Q1AAA <sota_ref:9>QQ/ZZ-123 <EOR>\r\n" },
+        { "SOTA, no mode: the comment stays", SpotProgram::sota, "", "QQ/ZZ-123",
+          "<call:5>Q1AAA <comment:4>tnx! <EOR>",
+          "<call:5>Q1AAA <comment:4>tnx! <sota_ref:9>QQ/ZZ-123 <EOR>\r\n" },
+        { "SOTA, summit the operator logged", SpotProgram::sota, "FT8", "QQ/ZZ-123",
+          "<call:5>Q1AAA <SOTA_REF:9>QQ/ZZ-777 <EOR>",
+          "<call:5>Q1AAA <sota_ref:9>QQ/ZZ-777 <comment:3>FT8 <EOR>\r\n" },
+        { "POTA, operator's comment", SpotProgram::pota, "FT8", "QQ-0001",
+          "<call:5>Q1AAA <comment:8>app live <EOR>",
+          "<call:5>Q1AAA <comment:8>app live <SIG:4>POTA <SIG_INFO:7>QQ-0001 <POTA_REF:7>QQ-0001 <EOR>\r\n" },
+        { "POTA, no comment: none added", SpotProgram::pota, "FT8", "QQ-0001",
+          "<call:5>Q1AAA <EOR>",
+          "<call:5>Q1AAA <SIG:4>POTA <SIG_INFO:7>QQ-0001 <POTA_REF:7>QQ-0001 <EOR>\r\n" },
+        { "POTA, fields logged in lower case are not written twice", SpotProgram::pota, "FT8", "QQ-0001",
+          "<call:5>Q1AAA <sig:4>POTA <sig_info:0> <EOR>",
+          "<call:5>Q1AAA <sig:4>POTA <sig_info:7>QQ-0001 <POTA_REF:7>QQ-0001 <EOR>\r\n" },
+    };
+
+    juce::int64 id = 1;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        sota.getSpots().removeAllChildren (nullptr);
+        pota.getSpots().removeAllChildren (nullptr);
+        dialogs.clear();
+
+        auto& source = c.program == SpotProgram::sota ? sota : pota;
+        source.addSpot (makeSpot (id++, c.program, "Q1AAA", c.reference, c.mode));
+
+        EXPECT_EQ (exportText (c.logged), "");
+        ASSERT_EQ (dialogs.size(), 1u);
+        EXPECT_EQ (readBytes (dialogs[0].initialFile), c.written);
+        dialogs[0].initialFile.deleteFile();
     }
 }
 
@@ -210,9 +264,10 @@ TEST_F (AdifExportTest, CapturedLoggedAdifIsWrittenWithTheReference)
 
     EXPECT_EQ (exportText (captured), "");
 
+    // The operator's comment ("spike e2e") stays as WSJT-X sent it.
     auto expected = readAdif (captured);
+    ASSERT_EQ (expected.getChild (1)["comment"].toString(), "spike e2e");
     expected.getChild (1).setProperty ("sota_ref", "W9/ZZ-001", nullptr);
-    expected.getChild (1).setProperty ("comment", "FT8", nullptr);
 
     ASSERT_TRUE (answer.existsAsFile()) << "missing folders are created";
     const auto text = answer.loadFileAsString();

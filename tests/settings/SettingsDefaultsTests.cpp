@@ -1,5 +1,6 @@
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsIds.h"
+#include "settings/ValueTreeKeeper.h"
 
 #include "support/TestHelpers.h"
 
@@ -75,6 +76,38 @@ TEST (SettingsDefaults, NeverTouchAPresentValue)
     // The absent ones are still filled.
     EXPECT_EQ (settings[SettingsIds::includePotaSpots], juce::var (true));
     EXPECT_EQ (settings[SettingsIds::muteIfWorked], juce::var (true));
+}
+
+TEST (SettingsDefaults, ACallsignFromTheFileIsKeptTrimmedAndInUpperCase)
+{
+    struct Case { const char* inFile; const char* kept; };
+    const Case cases[] = {
+        { "k9spk",          "K9SPK" },
+        { "  gb100rsgb ",   "GB100RSGB" },
+        { "Ve3Abc/p",       "VE3ABC/P" },
+        { "K9SPK",          "K9SPK" },
+        { "",               "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.inFile);
+        testhelpers::TempFolder temp;
+        const auto file = temp.file ("Skarvel Settings.xml");
+        ASSERT_TRUE (file.replaceWithText (juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<SKARVEL_SETTINGS userCallsign=\"")
+                                           + c.inFile + "\" udpPort=\"2237\"/>\n"));
+
+        {
+            ValueTreeKeeper keeper (SettingsIds::SKARVEL_SETTINGS, file);
+            ASSERT_EQ (keeper.getLoadError(), "");
+            applySettingsDefaults (keeper.tree);
+            EXPECT_EQ (keeper.tree[SettingsIds::userCallsign].toString(), c.kept);
+        }   // the keeper writes the file as it goes
+
+        const auto saved = juce::parseXML (file);
+        ASSERT_NE (saved, nullptr);
+        EXPECT_EQ (saved->getStringAttribute ("userCallsign"), c.kept);
+    }
 }
 
 TEST (SettingsDefaults, SettingsFileIsInTheApplicationDataFolder)

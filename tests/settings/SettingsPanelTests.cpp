@@ -197,14 +197,35 @@ TEST_F (SettingsPanelTest, numericRowsKeepOnlyTheirCharactersWhenAnEditIsCommitt
     }
 }
 
-TEST_F (SettingsPanelTest, theCallsignRowTakesNoSeventhCharacter)
+TEST_F (SettingsPanelTest, theCallsignRowStoresUpToThirteenCharactersInUpperCase)
 {
+    struct Case { const char* typed; const char* shown; const char* stored; };
+    const Case cases[] = {
+        { "k9spk",            "k9spk",         "K9SPK" },
+        { "GB100RSGB",        "GB100RSGB",     "GB100RSGB" },       // special-event call, 9 characters
+        { "gb100rsgb",        "gb100rsgb",     "GB100RSGB" },
+        { "ve3abc/p",         "ve3abc/p",      "VE3ABC/P" },
+        { " EA8/DL1ABC/P ",   "EA8/DL1ABC/P",  "EA8/DL1ABC/P" },    // blanks cannot be typed
+        { "Q1A-B_C.D",        "Q1ABCD",        "Q1ABCD" },
+        { "VK2/G4ABCDEF/PX",  "VK2/G4ABCDEF/", "VK2/G4ABCDEF/" },   // 13 characters at most
+    };
+
     auto& callsign = row ("Callsign");
 
-    EXPECT_EQ (typeInto (callsign, "Q1ABCDE"), "Q1ABCD");
-    pressReturn (callsign);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        EXPECT_EQ (typeInto (callsign, c.typed), c.shown);
+        pressReturn (callsign);
 
-    EXPECT_EQ (settings[SettingsIds::userCallsign].toString(), "Q1ABCD");
+        EXPECT_EQ (settings[SettingsIds::userCallsign].toString(), c.stored);
+        EXPECT_EQ (dynamic_cast<juce::TextPropertyComponent&> (callsign).getText(), c.stored);
+    }
+
+    // A value stored whole (pasted, or set while the window is open) is kept the same way.
+    labelOf (callsign)->setText ("  q1xyz ", juce::sendNotificationSync);
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return settings[SettingsIds::userCallsign].toString() == "Q1XYZ"; }, 1000))
+        << settings[SettingsIds::userCallsign].toString();
 }
 
 TEST_F (SettingsPanelTest, rowsShowTheTreeAsItChanges)

@@ -89,11 +89,11 @@ TEST (ServiceAnswers, SotaCurrentFormat)
 
     // The placeholder entry is no spot. No summit is known (the server has none), so no position.
     expectStore (source.getSpots(), {
-        { "Q1AAA/P", "",              7032000,  "I/PM-272",  false, false, "40m ",              "7.032 MHz (40m)" },
+        { "Q1AAA/P", "",              7032000,  "I/PM-272",  false, false, "40m",               "7.032 MHz (40m)" },
         { "HB9QQQ",  "FT8",           14074000, "HB/BE-001", false, false, "20m FT8",           "14.074 MHz (20m)" },
         { "Q2BBB",   "DATA on 7.115", 7115000,  "W7/WE-100", false, false, "40m DATA on 7.115", "7.115 MHz (40m)" },
         { "Q3CCC",   "",              0,        "G/LD-001",  false, false, "",                  "" },
-        { "Q4DDD",   "",              14285000, "G/LD-002",  false, true,  "20m ",              "14.285 MHz (20m)" },
+        { "Q4DDD",   "",              14285000, "G/LD-002",  false, true,  "20m",               "14.285 MHz (20m)" },
         { "Q5EEE",   "FT4",           10140000, "G/LD-003",  false, false, "30m FT4",           "10.140 MHz (30m)" },
     });
 
@@ -116,7 +116,7 @@ TEST (ServiceAnswers, SotaOlderFormat)
 
     // The summit named within its association becomes the whole reference; no points, no " points".
     expectStore (source.getSpots(), {
-        { "Q6FFF/P", "",    14062000, "I/PM-272", false, false, "20m ", "14.062 MHz (20m)" },
+        { "Q6FFF/P", "",    14062000, "I/PM-272", false, false, "20m",  "14.062 MHz (20m)" },
         { "Q7GGG",   "FT8", 0,        "I/PM-273", false, false, "FT8",  "" },
     });
 

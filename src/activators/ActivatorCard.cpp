@@ -1,6 +1,6 @@
 #include "activators/ActivatorCard.h"
 
-#include "radio/SpotTexts.h"
+#include "spots/SpotTexts.h"
 #include "ui/GuiClass.h"
 #include "ui/IconPaths.h"
 

@@ -3,13 +3,13 @@
 #include "radio/Bands.h"
 #include "radio/Location.h"
 #include "radio/Modes.h"
-#include "radio/SpotTexts.h"
+#include "spots/SpotTexts.h"
 #include "radio/TimeFunctions.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
 #include "ui/GuiClass.h"
 #include "ui/IconTypeface.h"
-#include "wsjtx/Callsigns.h"
+#include "radio/Callsigns.h"
 #include "wsjtx/DecodedTextParser.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "activators/ActivatorRoster.h"
-#include "radio/WebLinks.h"
+#include "activators/WebLinks.h"
 #include "ui/LabelWithButtons.h"
 #include "ui/SkarvelLAF.h"
 #include "wsjtx/DataMessageHistory.h"

@@ -4,7 +4,7 @@
 #include "activators/LoggedContacts.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
-#include "wsjtx/Callsigns.h"
+#include "radio/Callsigns.h"
 #include "wsjtx/RadioStatus.h"
 
 #include <BinaryData.h>

@@ -4,7 +4,7 @@
 #include "logs/AdifExport.h"
 #include "logs/SystemReport.h"
 #include "radio/Bands.h"
-#include "radio/WebLinks.h"
+#include "activators/WebLinks.h"
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsIds.h"
 #include "settings/SettingsWindow.h"

@@ -5,7 +5,7 @@
 #include "activators/ActivatorRoster.h"
 #include "activators/LoggedContacts.h"
 #include "alerts/AlertPlayer.h"
-#include "app/BasicWindow.h"
+#include "ui/BasicWindow.h"
 #include "app/CoalescedCall.h"
 #include "app/KeyCommands.h"
 #include "app/StatusStrip.h"

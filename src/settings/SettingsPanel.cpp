@@ -4,7 +4,7 @@
 #include "settings/NumericTextPropertyComponent.h"
 #include "settings/SettingsIds.h"
 #include "ui/GuiClass.h"
-#include "wsjtx/Callsigns.h"
+#include "radio/Callsigns.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "activators/ActivatorDetail.h"
 #include "radio/Modes.h"
 #include "radio/TimeFunctions.h"
-#include "radio/WebLinks.h"
+#include "activators/WebLinks.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
 #include "wsjtx/DecodedTextParser.h"

@@ -69,11 +69,10 @@ namespace
         juce::SharedResourcePointer<SkarvelLAF> laf;
         juce::SharedResourcePointer<ActivatorRoster> roster;
         juce::SharedResourcePointer<RadioStatus> radio;
-        juce::SharedResourcePointer<LoggedContacts> contacts;
-        juce::SharedResourcePointer<WSJTXLinkSlot> linkSlot;
+        juce::SharedResourcePointer<HunterLog> hunterLog;
         juce::ValueTree settings { SettingsIds::SKARVEL_SETTINGS };
         juce::Component top;
-        ActivatorCardStack stack { settings };
+        ActivatorCardStack stack { settings, *roster, *hunterLog, [] { return juce::Time::currentTimeMillis(); } };
     };
 
     void rebuildFromRoster (benchmark::State& state, const CardFilter& filter)
@@ -81,7 +80,7 @@ namespace
         Fixture f;
 
         for (auto _ : state)
-            f.stack.rebuild (f.roster->copyRecords(), filter);
+            f.stack.rebuild (f.roster->copyRecords(), filter, f.radio->getLastStatus());
 
         state.counters["cards"] = f.stack.getNumCards();
     }
@@ -108,7 +107,7 @@ static void CardStackRebuild500OneChanged (benchmark::State& state)
     Fixture f;
     CardFilter filter;
     filter.programs = { SpotProgram::sota, SpotProgram::pota };
-    f.stack.rebuild (f.roster->copyRecords(), filter);
+    f.stack.rebuild (f.roster->copyRecords(), filter, f.radio->getLastStatus());
 
     auto spot = f.roster->lookUp ("Q7A7")->spot.createCopy();
     juce::int64 time = (juce::int64) spot[SpotIds::time];
@@ -117,10 +116,11 @@ static void CardStackRebuild500OneChanged (benchmark::State& state)
     {
         spot.setProperty (SpotIds::time, ++time, nullptr);
         f.roster->updateFromSpot (spot);
-        f.stack.rebuild (f.roster->copyRecords(), filter);
+        f.stack.rebuild (f.roster->copyRecords(), filter, f.radio->getLastStatus());
     }
 
     state.counters["cards"] = f.stack.getNumCards();
+    state.counters["cardsMade"] = f.stack.getNumCardsMade();
 }
 
 BENCHMARK (CardStackRebuild500OneChanged)->Unit (benchmark::kMillisecond);

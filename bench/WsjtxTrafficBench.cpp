@@ -7,7 +7,7 @@
 // Nothing runs the message loop during the measurement: the hooks only count.
 
 #include "activators/ActivatorRoster.h"
-#include "activators/LoggedContacts.h"
+#include "logs/HunterLog.h"
 #include "alerts/AlertPlayer.h"
 #include "app/WsjtxTraffic.h"
 #include "settings/SettingsIds.h"
@@ -70,12 +70,12 @@ namespace
         juce::ValueTree settings { SettingsIds::SKARVEL_SETTINGS };
         PotaSpots source { settings, "http://127.0.0.1:1" };   // never fetches: the spots are added here
         ActivatorRoster roster;
-        LoggedContacts contacts;
+        HunterLog hunterLog;
         RadioStatus radio;
         DataMessageHistory history;
         DialFrequencyHistory dialFrequencies;
         SpottedActivators spotted;
-        AlertPlayer alerts { settings, roster, contacts, radio, [this] { return now; } };
+        AlertPlayer alerts { settings, roster, hunterLog, radio, [this] { return now; } };
         int cardRequests = 0;
         WsjtxTraffic traffic { history, roster, dialFrequencies, spotted, alerts, radio, [this] { return now; }, hooks() };
 

@@ -3,6 +3,7 @@
 #include "spots/SpotTexts.h"
 #include "ui/GuiClass.h"
 #include "ui/IconPaths.h"
+#include "ui/SkarvelLAF.h"
 
 namespace
 {
@@ -24,6 +25,59 @@ namespace
         return path;
     }
 }
+
+//==============================================================================
+/** The badge of a needed spot: its text in black on a rounded patch of the need's colour. */
+class ActivatorCard::NeedBadge final : public juce::Component
+{
+public:
+    NeedBadge()
+    {
+        setInterceptsMouseClicks (false, false);
+    }
+
+    void show (Need needToShow)
+    {
+        need = needToShow;
+        setVisible (isNeeded (need));
+        repaint();
+    }
+
+    juce::String getText() const    { return isVisible() ? needBadgeText (need) : juce::String(); }
+
+    juce::Font getFont() const
+    {
+        if (auto* laf = dynamic_cast<SkarvelLAF*> (&getLookAndFeel()))
+            return laf->displayFont.withHeight (fontHeight);
+
+        return juce::Font (fontHeight, juce::Font::bold);
+    }
+
+    /** The width the badge needs for its text. */
+    int getIdealWidth() const
+    {
+        return isNeeded (need) ? juce::roundToInt (getFont().getStringWidthFloat (needBadgeText (need))) + 2 * padding : 0;
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        const auto colour = need == Need::newReference ? juce::Colour (0xff32cd32)
+                          : need == Need::newBand      ? juce::Colour (0xff87cefa)
+                                                       : juce::Colour (0xffee82ee);
+        g.setColour (colour);
+        g.fillRoundedRectangle (getLocalBounds().toFloat(), 4.0f);
+        g.setColour (juce::Colours::black);
+        g.setFont (getFont());
+        g.drawText (needBadgeText (need), getLocalBounds().reduced (padding, 0), juce::Justification::centred, false);
+    }
+
+    static constexpr float fontHeight = 16.0f;
+    static constexpr int padding = 4;
+    static constexpr int height = 18;
+
+private:
+    Need need = Need::none;
+};
 
 //==============================================================================
 ActivatorCard::ActivatorCard (const juce::String& callsignToShow)
@@ -50,6 +104,9 @@ ActivatorCard::ActivatorCard (const juce::String& callsignToShow)
     workedIcon.setInterceptsMouseClicks (false, false);
     addChildComponent (workedIcon);
 
+    needBadge = std::make_unique<NeedBadge>();
+    addChildComponent (*needBadge);
+
     showSelected (false);
 }
 
@@ -70,13 +127,26 @@ void ActivatorCard::show (const ActivatorRecord& record, const SortFacts& newFac
     heardIcon.setVisible (! facts.qrt && facts.heard);
     workedIcon.setVisible (! facts.qrt && facts.worked);
 
+    const auto badgeWas = needBadge->getText();
+    needBadge->show (facts.qrt ? Need::none : facts.need);
+
     detailLabel.setText (spotAgeText (record.spot, now), juce::dontSendNotification);
 
-    if (! everShown)
+    if (! everShown || needBadge->getText() != badgeWas)
     {
         everShown = true;
         resized();
     }
+}
+
+const juce::Component& ActivatorCard::getNeedBadge() const noexcept
+{
+    return *needBadge;
+}
+
+juce::String ActivatorCard::getNeedBadgeText() const
+{
+    return needBadge->getText();
 }
 
 void ActivatorCard::showSelected (bool selected)
@@ -122,6 +192,14 @@ void ActivatorCard::resized()
     qrtLabel.setBounds (8 + width - right, 8, right, top);
     heardIcon.setBounds (8 + width - heardWidth, 8, heardWidth, top);
     workedIcon.setBounds (8 + width - heardWidth - workedWidth, 8, workedWidth, top);
-    titleLabel.setBounds (8, 8, width - right, top);
+    // The badge sits at the right of the title line, just left of the heard mark, and the title gives
+    // way to it.
+    const auto badgeWidth = juce::jmin (needBadge->getIdealWidth(), juce::jmax (0, width - heardWidth - 4));
+    const auto badgeRight = 8 + width - heardWidth - (heardWidth > 0 ? 4 : 0);
+    const auto badgeHeight = juce::jmin (NeedBadge::height, top);
+    needBadge->setBounds (badgeRight - badgeWidth, 8 + (top - badgeHeight) / 2, badgeWidth, badgeHeight);
+
+    const auto titleWidth = needBadge->isVisible() ? juce::jmax (0, needBadge->getX() - 4 - 8) : width - right;
+    titleLabel.setBounds (8, 8, titleWidth, top);
     detailLabel.setBounds (8, 8 + top, width, juce::jmin (height - top, top));
 }

@@ -8,7 +8,8 @@
 
 //==============================================================================
 /** One spotted activator in the card stack: "callsign @ reference", band, mode and age of the spot,
-    and marks for worked, heard recently and QRT; orange when it is WSJT-X's DX call.
+    a badge when the operator needs the spot ("NEW", "NEW BAND", "NEW MODE"), and marks for worked
+    today, heard recently and QRT; orange when it is WSJT-X's DX call.
 
     Owned by the ActivatorCardStack, which keeps the card while its activator stays among the cards and
     tells it what to show. Message thread only. A pure view: it reads nothing itself, and a click goes
@@ -34,6 +35,9 @@ public:
     const juce::Label& getQrtLabel() const noexcept     { return qrtLabel; }
     const juce::Component& getHeardIcon() const noexcept  { return heardIcon; }
     const juce::Component& getWorkedIcon() const noexcept { return workedIcon; }
+    const juce::Component& getNeedBadge() const noexcept;
+    /** The badge's text ("NEW", "NEW BAND", "NEW MODE"); empty while the badge is hidden. */
+    juce::String getNeedBadgeText() const;
 
     static constexpr int iconSize = 14;
 
@@ -50,6 +54,8 @@ private:
     juce::Label titleLabel, detailLabel, qrtLabel;
     CharIconLabel workedIcon;
     juce::DrawablePath heardIcon;
+    class NeedBadge;
+    std::unique_ptr<NeedBadge> needBadge;
     SortFacts facts;
     bool everShown = false;
 

@@ -64,20 +64,36 @@ int QrtComparator::compareElements (const SortFacts& first, const SortFacts& sec
     return trueFirst (! first.qrt, ! second.qrt);
 }
 
+int NeededFirstComparator::compareElements (const SortFacts& first, const SortFacts& second) const
+{
+    // An activator that went QRT cannot be worked, needed or not.
+    const auto rank = [] (const SortFacts& facts)
+    {
+        return isNeeded (facts.need) && ! facts.qrt ? static_cast<int> (facts.need) : 100;
+    };
+
+    return smallerFirst (rank (first), rank (second));
+}
+
 int ProgramComparator::compareElements (const SortFacts& first, const SortFacts& second) const
 {
     return smallerFirst (first.program, second.program);
 }
 
 //==============================================================================
-ActivatorCardOrder::ActivatorCardOrder (const WSJTXStatus& radio)
-    : mode (radio.mode),
+ActivatorCardOrder::ActivatorCardOrder (const WSJTXStatus& radio, bool neededFirstToUse)
+    : neededFirst (neededFirstToUse),
+      mode (radio.mode),
       band ((juce::int64) radio.dialFrequency)
 {
 }
 
 int ActivatorCardOrder::compareElements (const SortFacts& first, const SortFacts& second) const
 {
+    if (neededFirst)
+        if (const auto result = needed.compareElements (first, second))
+            return result;
+
     for (auto* key : keys)
         if (const auto result = key->compareElements (first, second))
             return result;

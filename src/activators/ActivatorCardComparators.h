@@ -51,7 +51,7 @@ struct RecentlyHeardComparator final : public ActivatorCardComparatorBase
     int compareElements (const SortFacts& first, const SortFacts& second) const override;
 };
 
-/** Activators not yet worked at the spot's reference first (the logged-contacts answer of the card). */
+/** Activators not yet worked today at the spot's reference first (the hunter's log's answer of the card). */
 struct AlreadyWorkedComparator final : public ActivatorCardComparatorBase
 {
     int compareElements (const SortFacts& first, const SortFacts& second) const override;
@@ -63,6 +63,13 @@ struct QrtComparator final : public ActivatorCardComparatorBase
     int compareElements (const SortFacts& first, const SortFacts& second) const override;
 };
 
+/** Needed spots first: a new reference, then a new band, then a new mode, then all others alike (QRT
+    ones among the others). */
+struct NeededFirstComparator final : public ActivatorCardComparatorBase
+{
+    int compareElements (const SortFacts& first, const SortFacts& second) const override;
+};
+
 /** Smaller program code first: SOTA before POTA. */
 struct ProgramComparator final : public ActivatorCardComparatorBase
 {
@@ -70,14 +77,15 @@ struct ProgramComparator final : public ActivatorCardComparatorBase
 };
 
 //==============================================================================
-/** The seven keys as one lexicographic order: program, QRT, worked, heard, radio's mode, radio's band,
-    spot time. Made by the card stack for each rebuild from the radio's latest status; used with a
-    stable sort, so cards equal in every key keep their roster order.
+/** The keys as one lexicographic order: needed spots first (when asked for), then program, QRT, worked,
+    heard, radio's mode, radio's band, spot time. Made by the card stack for each rebuild from the radio's
+    latest status and the "Needed spots first" setting; used with a stable sort, so cards equal in every
+    key keep their roster order.
 */
 class ActivatorCardOrder final
 {
 public:
-    explicit ActivatorCardOrder (const WSJTXStatus& radio);
+    ActivatorCardOrder (const WSJTXStatus& radio, bool neededFirst);
 
     /** The first key that tells the cards apart decides; 0 when none does. */
     int compareElements (const SortFacts& first, const SortFacts& second) const;
@@ -89,6 +97,8 @@ public:
     }
 
 private:
+    const bool neededFirst;
+    NeededFirstComparator needed;
     ProgramComparator program;
     QrtComparator qrt;
     AlreadyWorkedComparator worked;

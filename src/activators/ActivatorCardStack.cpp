@@ -1,13 +1,14 @@
 #include "activators/ActivatorCardStack.h"
 
 #include "activators/ActivatorCardComparators.h"
+#include "settings/SettingsDefaults.h"
 #include "settings/SettingsIds.h"
 
 #include <algorithm>
 
 ActivatorCardStack::ActivatorCardStack (const juce::ValueTree& settingsTree, ActivatorRoster& rosterToRead,
-                                        LoggedContacts& contactsToRead, Clock clockToUse)
-    : settings (settingsTree), roster (rosterToRead), contacts (contactsToRead), clock (std::move (clockToUse))
+                                        const HunterLog& hunterLogToRead, Clock clockToUse)
+    : settings (settingsTree), roster (rosterToRead), hunterLog (hunterLogToRead), clock (std::move (clockToUse))
 {
     jassert (clock != nullptr);
     roster.addActionListener (this);
@@ -40,10 +41,17 @@ void ActivatorCardStack::rebuild (const std::vector<ActivatorRecord>& records, c
     shown.reserve (records.size());
 
     for (const auto& record : records)
-        if (filter.accepts (record, hideQRT, maxAge, now))
-            shown.push_back ({ &record, SortFacts::of (record, contacts.hasContact (record.callsign, record.getLocationCode()), now) });
+    {
+        if (! filter.accepts (record, hideQRT, maxAge, now))
+            continue;
 
-    const ActivatorCardOrder order (radio);
+        const auto need = hunterLog.needFor (record.spot, now);
+
+        if (filter.acceptsNeed (need))
+            shown.push_back ({ &record, SortFacts::of (record, need, now) });
+    }
+
+    const ActivatorCardOrder order (radio, static_cast<bool> (settings.getProperty (SettingsIds::neededFirst, SettingsDefaults::neededFirst)));
     std::stable_sort (shown.begin(), shown.end(), [&order] (const Shown& a, const Shown& b) { return order (a.facts, b.facts); });
 
     selectedCallsign = radio.dxCall;
@@ -144,8 +152,8 @@ void ActivatorCardStack::refreshCard (ActivatorCard& card)
     if (const auto record = roster.lookUp (card.getCallsign()))
     {
         const auto now = clock();
-        const auto worked = contacts.hasContact (record->callsign, record->getLocationCode());
-        card.show (*record, SortFacts::of (*record, worked, now), card.getCallsign() == selectedCallsign, now);
+        card.show (*record, SortFacts::of (*record, hunterLog.needFor (record->spot, now), now),
+                   card.getCallsign() == selectedCallsign, now);
     }
 }
 

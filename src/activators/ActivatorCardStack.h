@@ -3,7 +3,7 @@
 #include "activators/ActivatorCard.h"
 #include "activators/ActivatorRoster.h"
 #include "activators/CardFilter.h"
-#include "activators/LoggedContacts.h"
+#include "logs/HunterLog.h"
 #include "wsjtx/WSJTXStatus.h"
 
 #include <functional>
@@ -29,9 +29,9 @@ public:
     /** Gives the current time in ms since 1970 UTC. */
     using Clock = std::function<juce::int64()>;
 
-    /** settings: the settings tree, read at each rebuild ("hideQRT", "maxSpotAge"); roster and
-        contacts: where the cards' records and worked marks come from. */
-    ActivatorCardStack (const juce::ValueTree& settings, ActivatorRoster& roster, LoggedContacts& contacts, Clock clock);
+    /** settings: the settings tree, read at each rebuild ("hideQRT", "maxSpotAge", "neededFirst"); roster
+        and hunterLog: where the cards' records and their needs and worked marks come from. */
+    ActivatorCardStack (const juce::ValueTree& settings, ActivatorRoster& roster, const HunterLog& hunterLog, Clock clock);
     ~ActivatorCardStack() override;
 
     /** Shows a card for each record that passes the filter, in card order for the radio's status. The
@@ -81,7 +81,7 @@ private:
 
     juce::ValueTree settings;
     ActivatorRoster& roster;
-    LoggedContacts& contacts;
+    const HunterLog& hunterLog;
     Clock clock;
 
     std::vector<std::unique_ptr<ActivatorCard>> cards;

@@ -90,7 +90,8 @@ struct ActivatorDetail::Texts
     juce::String reference;           // with a spot: code and extra; without: "No spot data available"
     juce::String programName, locationUrl, locationName;
     bool showPosition = false;
-    juce::String position, lastSpotted, comment, lastHeard;
+    juce::String position, need, lastSpotted, comment, lastHeard;
+    bool needed = false;
     bool showLastCQ = false;
     juce::String lastCQ;
 };
@@ -98,7 +99,7 @@ struct ActivatorDetail::Texts
 //==============================================================================
 ActivatorDetail::ActivatorDetail (const juce::String& callsignToShow, const juce::ValueTree& settingsTree, const Model& model)
     : callsign (callsignToShow), settings (settingsTree),
-      roster (model.roster), history (model.history), radioStatus (model.radioStatus),
+      roster (model.roster), history (model.history), radioStatus (model.radioStatus), hunterLog (model.hunterLog),
       clock (model.clock ? model.clock : [] { return juce::Time::currentTimeMillis(); })
 {
     JUCE_ASSERT_MESSAGE_THREAD
@@ -195,6 +196,10 @@ std::optional<ActivatorDetail::Texts> ActivatorDetail::computeTexts (const std::
         texts.showPosition = texts.position.isNotEmpty();
         texts.lastSpotted = lastSpottedText (spot);
 
+        const auto verdict = hunterLog.assess (HunterLog::Query::fromSpot (spot), now);
+        texts.need = HunterLog::reasonText (verdict);
+        texts.needed = isNeeded (verdict.need);
+
         if (const auto comment = spot[SpotIds::comments].toString().trim(); comment.isNotEmpty())
             texts.comment = juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9c")) + comment
                           + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x9d"));
@@ -278,6 +283,15 @@ void ActivatorDetail::apply (const Texts& texts)
     referenceRow.resized();
     showRow (locationNameRow, texts.hasSpot && texts.locationName.isNotEmpty());
     showRow (lastSpottedLabel, texts.hasSpot);
+
+    needLabel.setText (texts.need, juce::dontSendNotification);
+
+    if (texts.needed)
+        needLabel.setColour (juce::Label::textColourId, juce::Colour (neededColour));
+    else
+        needLabel.removeColour (juce::Label::textColourId);
+
+    showRow (needLabel, texts.hasSpot && texts.need.isNotEmpty());
 
     positionLabel.setText (texts.position, juce::dontSendNotification);
     showRow (positionLabel, texts.showPosition);
@@ -455,7 +469,12 @@ void ActivatorDetail::resized()
 
     if (isShown (lastSpottedLabel))
     {
-        take (rowHeight);
+        // Why the spot is needed fills the gap before the last spot.
+        if (isShown (needLabel))
+            place (needLabel, rowHeight);
+        else
+            take (rowHeight);
+
         place (lastSpottedLabel, rowHeight);
     }
 

@@ -2,6 +2,7 @@
 
 #include "activators/ActivatorRoster.h"
 #include "activators/WebLinks.h"
+#include "logs/HunterLog.h"
 #include "ui/LabelWithButtons.h"
 #include "ui/SkarvelLAF.h"
 #include "wsjtx/DataMessageHistory.h"
@@ -15,7 +16,8 @@
 
 //==============================================================================
 /** Everything known about the activator selected in WSJT-X: callsign with copy, QRZ and map buttons,
-    reference and summit or park name, distance and direction, last spot and comment, last heard and
+    reference and summit or park name, distance and direction, why the hunter needs the spot (or that
+    it was worked today), last spot and comment, last heard and
     its transmit period, last CQ with the "REPLY CQ" button, and the messages it sent.
 
     Created by the main component for WSJT-X's DX call and replaced when that call changes. Message
@@ -39,6 +41,7 @@ public:
         ActivatorRoster& roster;
         DataMessageHistory& history;
         const RadioStatus& radioStatus;
+        const HunterLog& hunterLog;
         std::function<juce::int64()> clock;
     };
 
@@ -79,6 +82,7 @@ public:
     LabelWithButtons& getReferenceRow() noexcept        { return referenceRow; }
     LabelWithButtons& getLocationNameRow() noexcept     { return locationNameRow; }
     juce::Label& getPositionLabel() noexcept            { return positionLabel; }
+    juce::Label& getNeedLabel() noexcept                { return needLabel; }
     juce::Label& getLastSpottedLabel() noexcept         { return lastSpottedLabel; }
     juce::Label& getCommentLabel() noexcept             { return commentLabel; }
     juce::Label& getLastHeardLabel() noexcept           { return lastHeardLabel; }
@@ -99,6 +103,8 @@ public:
 
     static constexpr juce::uint32 historyTextColour = 0xff90ee90;
     static constexpr juce::uint32 highlightColour = 0xffffa500;
+    /** The colour of the row saying why a needed spot is needed. */
+    static constexpr juce::uint32 neededColour = 0xff32cd32;
 
 private:
     //==============================================================================
@@ -126,10 +132,11 @@ private:
     ActivatorRoster& roster;
     DataMessageHistory& history;
     const RadioStatus& radioStatus;
+    const HunterLog& hunterLog;
     std::function<juce::int64()> clock;
 
     LabelWithButtons header { {}, {} }, referenceRow { {}, {} }, locationNameRow { {}, {} };
-    juce::Label positionLabel, lastSpottedLabel, commentLabel, lastHeardLabel, lastCQLabel;
+    juce::Label positionLabel, needLabel, lastSpottedLabel, commentLabel, lastHeardLabel, lastCQLabel;
     juce::TextButton replyButton;
     juce::TextEditor messageHistory;
 

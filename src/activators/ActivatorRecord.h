@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logs/HunterLog.h"
 #include "wsjtx/WSJTXDecode.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -14,6 +15,7 @@ struct ActivatorRecord
     juce::String callsign;          /**< exactly as it came; compared case-sensitively */
     juce::ValueTree spot;           /**< the SPOT record handed in last (shared with the spot store); invalid when only heard */
     juce::String locationCode;      /**< a copy of the spot's "locationCode", kept by the roster, for threads that must not read the spot tree */
+    HunterLog::Query needQuery;     /**< a copy of what the spot's need is decided from, kept by the roster likewise */
     juce::int64 lastHeard = 0;      /**< ms since 1970 UTC of the latest message sent by this station; 0 = never heard */
     WSJTXDecode lastCQ;             /**< copy of the last CQ decoded from this station; empty message until the first CQ */
 

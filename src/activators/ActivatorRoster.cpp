@@ -82,6 +82,7 @@ void ActivatorRoster::updateFromSpot (const juce::ValueTree& spot)
     auto& record = findOrCreate (callsign, created);
     record.spot = spot;
     record.locationCode = spot[SpotIds::locationCode].toString();
+    record.needQuery = HunterLog::Query::fromSpot (spot);
     announce (callsign);
 }
 

@@ -3,7 +3,7 @@
 #include "radio/Bands.h"
 #include "spots/SpotRecord.h"
 
-SortFacts SortFacts::of (const ActivatorRecord& record, bool worked, juce::int64 now)
+SortFacts SortFacts::of (const ActivatorRecord& record, Need need, juce::int64 now)
 {
     const auto hz = spotFrequencyHz (record.spot);
 
@@ -14,6 +14,7 @@ SortFacts SortFacts::of (const ActivatorRecord& record, bool worked, juce::int64
     facts.program = static_cast<int> (record.spot[SpotIds::program]);
     facts.qrt = record.isQRT();
     facts.heard = record.heardRecently (now);
-    facts.worked = worked;
+    facts.need = need;
+    facts.worked = need == Need::workedToday;
     return facts;
 }

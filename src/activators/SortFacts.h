@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activators/ActivatorRecord.h"
+#include "logs/HunterLog.h"
 
 //==============================================================================
 /** What an activator's place among the cards depends on, read from its record (a copy taken from the
@@ -14,16 +15,18 @@ struct SortFacts
     juce::String spotMode;
     int program = 0;
     bool qrt = false;
-    bool worked = false;        /**< a contact with it at the spot's reference is logged today */
+    bool worked = false;        /**< the hunter's log says: worked today */
     bool heard = false;         /**< heard in the last 30 minutes */
+    Need need = Need::none;     /**< what the hunter's log makes of the spot */
 
-    /** The facts of the record at now; worked: the logged contacts' answer for its reference. */
-    static SortFacts of (const ActivatorRecord& record, bool worked, juce::int64 now);
+    /** The facts of the record at now; need: the hunter's log's answer for its spot. */
+    static SortFacts of (const ActivatorRecord& record, Need need, juce::int64 now);
 
     bool operator== (const SortFacts& other) const noexcept
     {
         return spotTime == other.spotTime && spotBand == other.spotBand && spotMode == other.spotMode
-                 && program == other.program && qrt == other.qrt && worked == other.worked && heard == other.heard;
+                 && program == other.program && qrt == other.qrt && worked == other.worked && heard == other.heard
+                 && need == other.need;
     }
 
     bool operator!= (const SortFacts& other) const noexcept   { return ! operator== (other); }

@@ -1,7 +1,7 @@
 #include "alerts/AlertPlayer.h"
 
 #include "activators/ActivatorRoster.h"
-#include "activators/LoggedContacts.h"
+#include "logs/HunterLog.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
 #include "radio/Callsigns.h"
@@ -16,10 +16,10 @@ namespace
 
 //==============================================================================
 AlertPlayer::AlertPlayer (const juce::ValueTree& settingsTree, ActivatorRoster& rosterToUse,
-                          LoggedContacts& contactsToUse, const RadioStatus& radioStatusToUse, Clock clockToUse)
+                          const HunterLog& hunterLogToUse, const RadioStatus& radioStatusToUse, Clock clockToUse)
     : settings (settingsTree),
       roster (rosterToUse),
-      contacts (contactsToUse),
+      hunterLog (hunterLogToUse),
       radioStatus (radioStatusToUse),
       clock (clockToUse ? std::move (clockToUse) : Clock (systemClock)),
       startTime (clock())
@@ -165,10 +165,11 @@ std::optional<AlertType> AlertPlayer::alertForDecode (const juce::String& sender
 
     if (current.muteIfWorked)
     {
-        // The roster's copy of the reference: the spot tree itself belongs to the message thread.
-        const auto locationCode = roster.spotLocationCode (sender);
+        // The roster's copy of the spot's facts: the spot tree itself belongs to the message thread.
+        const auto record = roster.lookUp (sender);
 
-        if (locationCode.has_value() && contacts.hasContact (sender, *locationCode))
+        if (record.has_value() && record->spot.isValid()
+             && hunterLog.needFor (record->needQuery, clock()) == Need::workedToday)
             return std::nullopt;
     }
 
@@ -222,6 +223,14 @@ void AlertPlayer::alertForSpot (const juce::ValueTree& spot)
 
     if (! alreadySpotted && ! isQRT && postedThisRun)
         playAlert (AlertType::newActivator);
+
+    if (! isQRT && hunterLog.needFor (spot, clock()) == Need::newReference)
+    {
+        const std::pair<juce::String, juce::String> pair { activator, spot[SpotIds::locationCode].toString().trim().toUpperCase() };
+
+        if (neededAlerted.count (pair) == 0 && playAlert (AlertType::neededReference))
+            neededAlerted.insert (pair);
+    }
 }
 
 void AlertPlayer::alertForStatus (const WSJTXStatus& status)

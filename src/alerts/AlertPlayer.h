@@ -9,9 +9,10 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 
 class ActivatorRoster;
-class LoggedContacts;
+class HunterLog;
 class RadioStatus;
 struct WSJTXStatus;
 
@@ -22,8 +23,8 @@ struct WSJTXStatus;
     A member of the main component. The decode and status triggers run on the WSJT-X receive
     thread, the spot trigger and playBuiltInSound on the message thread. The receive thread never
     waits for the message thread: it decides from a copy of the alert settings, which this player
-    refreshes on the message thread whenever the settings change, from the roster's and the logged
-    contacts' own locks, and from the last-played times, which have a lock of their own. Sounds
+    refreshes on the message thread whenever the settings change, from the roster's and the hunter's
+    log's own locks, and from the last-played times, which have a lock of their own. Sounds
     are loaded and started on the message thread (a decision made elsewhere is posted there) and
     mixed by the process-wide juce::SoundPlayer, which the main component attaches to its audio
     device.
@@ -34,10 +35,10 @@ public:
     /** Gives the current time in ms since 1970 UTC. */
     using Clock = std::function<juce::int64()>;
 
-    /** settings: the settings tree; roster, contacts and radioStatus: the shared objects that the
-        triggers consult (radioStatus gives WSJT-X's DX call, the selected activator); clock: the
-        time source (the system clock when empty). */
-    AlertPlayer (const juce::ValueTree& settings, ActivatorRoster& roster, LoggedContacts& contacts,
+    /** settings: the settings tree; roster, hunterLog and radioStatus: the shared objects that the
+        triggers consult (hunterLog tells worked and needed spots, radioStatus gives WSJT-X's DX call,
+        the selected activator); clock: the time source (the system clock when empty). */
+    AlertPlayer (const juce::ValueTree& settings, ActivatorRoster& roster, const HunterLog& hunterLog,
                  const RadioStatus& radioStatus, Clock clock = {});
     ~AlertPlayer() override;
 
@@ -62,7 +63,9 @@ public:
     /** The spot trigger: call on the message thread for each spot added to an active spot store,
         before the roster is updated from it. For the selected activator: QRT, or a move of more
         than 3000 Hz. For an activator that the roster held no spot for, and whose spot was posted
-        after this player started (so not one that the first fetch finds on the air): new activator. */
+        after this player started (so not one that the first fetch finds on the air): new activator.
+        For a spot of a summit or park the operator never worked: needed reference, once per activator
+        and reference (a spot that was held back by the mute, enable or 5-second rules may sound later). */
     void alertForSpot (const juce::ValueTree& spot);
 
     /** The status trigger: WSJT-X's transmit watchdog has tripped. */
@@ -101,7 +104,7 @@ private:
 
     juce::ValueTree settings;
     ActivatorRoster& roster;
-    LoggedContacts& contacts;
+    const HunterLog& hunterLog;
     const RadioStatus& radioStatus;
     Clock clock;
     const juce::int64 startTime;
@@ -111,6 +114,7 @@ private:
 
     std::map<AlertType, juce::int64> lastPlayed;
     juce::StringArray undecodableFiles;
+    std::set<std::pair<juce::String, juce::String>> neededAlerted;   // message thread
     juce::CriticalSection lastPlayedLock;
 
     mutable juce::CriticalSection snapshotLock;

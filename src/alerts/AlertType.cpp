@@ -16,7 +16,8 @@ namespace
     const AlertTypeInfo* infoFor (AlertType type)
     {
         // Type 1 is announced when an activator that this run has not seen spotted before gets a
-        // spot; it shares the sonar ping with "Any Activator Heard".
+        // spot; it shares the sonar ping with "Any Activator Heard", as does type 7, a spot of a summit or
+        // park that the operator has never worked.
         static const AlertTypeInfo table[numAlertTypes] = {
             { "Any Activator Heard",      SettingsIds::anyActivatorHeardEnable,      SettingsIds::anyActivatorHeardSoundFile,      "sonar ping",     "sonar_ping_mp3" },
             { "New Activator Spotted",    SettingsIds::newActivatorEnable,           SettingsIds::newActivatorSoundFile,           "sonar ping",     "sonar_ping_mp3" },
@@ -25,6 +26,7 @@ namespace
             { "Selected Activator QSY",   SettingsIds::selectedActivatorQSYEnable,   SettingsIds::selectedActivatorQSYSoundFile,   "detuned piano",  "piano_out_of_tune_mp3" },
             { "Selected Activator QRT",   SettingsIds::selectedActivatorQRTEnable,   SettingsIds::selectedActivatorQRTSoundFile,   "uh oh",          "uh_oh_mp3" },
             { "TX Watchdog",              SettingsIds::txWatchdogEnable,             SettingsIds::txWatchdogSoundFile,             "woof woof",      "dog_bark_mp3" },
+            { "Needed Reference Spotted", SettingsIds::neededReferenceEnable,        SettingsIds::neededReferenceSoundFile,        "sonar ping",     "sonar_ping_mp3" },
         };
 
         return isValidAlertType (type) ? &table[static_cast<int> (type)] : nullptr;

@@ -28,7 +28,8 @@ public:
     static juce::File getDemoFolder();
 
     /** The main component's options for the demo; writes the demo's first settings (operator Q9OP
-        in JN47, WSJT-X on 127.0.0.1:2241, POTA included) when it has none yet. */
+        in JN47, WSJT-X on 127.0.0.1:2241, POTA included) when it has none yet, and a small hunter's
+        log about the simulator's activators, listed in "My Logs" unless that setting exists. */
     static MainComponent::Options makeOptions (const juce::File& folder = getDemoFolder());
 
 private:

@@ -35,10 +35,10 @@ MainComponent::MainComponent (const Options& options)
       sotaSpots (settingsKeeper.tree, options.sotaServiceUrl),
       potaSpots (settingsKeeper.tree, options.potaServiceUrl),
       statusStrip (*radioStatus, *lookAndFeel),
-      cardStack (settingsKeeper.tree, *roster, *loggedContacts, clock),
+      cardStack (settingsKeeper.tree, *roster, *hunterLog, clock),
       logSaveLocation (options.logSaveChooser, options.logSaveFolder),
       logger ("Skarvel", options.logFolder),
-      alertPlayer (settingsKeeper.tree, *roster, *loggedContacts, *radioStatus, clock),
+      alertPlayer (settingsKeeper.tree, *roster, *hunterLog, *radioStatus, clock),
       traffic (*history, *roster, dialFrequencyHistory, spottedActivators, alertPlayer, *radioStatus, clock, makeTrafficHooks()),
       openLink (options.openLink ? options.openLink : [] (const juce::String& url) { openWebLink (url); }),
       openFile (options.openFile ? options.openFile : [] (const juce::File& file) { file.startAsProcess(); }),
@@ -108,6 +108,7 @@ MainComponent::MainComponent (const Options& options)
     fillKeyTable();
 
     settings.addListener (this);
+    myLogs.setFiles (HunterLogFiles::pathsFromSetting (settings[SettingsIds::myLogs].toString()));
     registerSpotSources();
     link.addListener (this);
     link.connect ((int) settings[SettingsIds::udpPort], settings[SettingsIds::udpAddress].toString());
@@ -247,8 +248,7 @@ void MainComponent::timerCallback()
         // Worked marks belong to the UTC day.
         currentDay = day;
         exportedReferences.clear();
-        loggedContacts->clear();
-        applyCardFilter();
+        showHunterLogChange();
     }
 
     statusStrip.tick (now);
@@ -276,16 +276,17 @@ void MainComponent::recordLoggedContact (const WSJTXQSOLogged& qso)
     if (! spot.isValid())
         return;
 
-    loggedContacts->addContact ((int) spot[SpotIds::program], spot[SpotIds::locationCode].toString(), qso);
-    applyCardFilter();
+    hunterLog->addContact (qso.dxCall, qso.dateTimeOff, (juce::int64) qso.txFrequency, qso.mode,
+                           (int) spot[SpotIds::program], spot[SpotIds::locationCode].toString());
+    showHunterLogChange();
 }
 
-void MainComponent::exportAdif (const juce::String& adifText)
+void MainComponent::showHunterLogChange()
 {
-    // A contact with a station nobody spotted has no reference to add: say so, since no file follows.
-    if (exportLoggedAdif (adifText, sotaSpots, potaSpots, logSaveLocation, exportedReferences, clock())
-          == juce::String (noSpotForCallsignText))
-        juce::Logger::writeToLog (noSpotForCallsignText);
+    applyCardFilter();
+
+    if (detailPanel != nullptr)
+        detailPanel->refresh();
 }
 
 void MainComponent::refreshSpottedActivators()
@@ -309,6 +310,8 @@ void MainComponent::rebuildCards()
 
     for (auto* source : getActiveSpotSources())
         filter.programs.add (source->getProgram());
+
+    filter.onlyNeeded = (bool) settingsKeeper.tree[SettingsIds::onlyNeededSpots];
 
     cardStack.rebuild (roster->copyRecords(), filter, status);
     ++numCardRebuilds;
@@ -449,7 +452,7 @@ void MainComponent::handleDxCallChange (const juce::String& previousDxCall)
     if (roster->lookUp (dx).has_value())
     {
         detailPanel = std::make_unique<ActivatorDetail> (dx, settingsKeeper.tree,
-                                                         ActivatorDetail::Model { *roster, *history, *radioStatus, clock });
+                                                         ActivatorDetail::Model { *roster, *history, *radioStatus, *hunterLog, clock });
         detailPanel->onReply = [this] (const WSJTXDecode& cq) { link.sendReply (cq); };
         detailPanel->openLink = openLink;
         detailPanel->copyToClipboard = copyToClipboard;
@@ -507,6 +510,14 @@ void MainComponent::settingChanged (const juce::Identifier& property)
         applyCardFilter();
         updateBandSummary();
     }
+    else if (property == SettingsIds::neededFirst || property == SettingsIds::onlyNeededSpots)
+    {
+        applyCardFilter();
+    }
+    else if (property == SettingsIds::myLogs)
+    {
+        myLogs.setFiles (HunterLogFiles::pathsFromSetting (settingsKeeper.tree[SettingsIds::myLogs].toString()));
+    }
     else if (property == SettingsIds::udpAddress || property == SettingsIds::udpPort)
     {
         link.connect ((int) settingsKeeper.tree[SettingsIds::udpPort],
@@ -548,6 +559,20 @@ void MainComponent::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueT
 }
 
 //==============================================================================
+void MainComponent::exportAdif (const juce::String& adifText)
+{
+    // A contact with a station nobody spotted has no reference to add: say so, since no file follows.
+    const auto addToHunterLog = [this] (const juce::String& written)
+    {
+        hunterLog->addAdif (written);
+        showHunterLogChange();
+    };
+
+    if (exportLoggedAdif (adifText, sotaSpots, potaSpots, logSaveLocation, exportedReferences, clock(), addToHunterLog)
+          == juce::String (noSpotForCallsignText))
+        juce::Logger::writeToLog (noSpotForCallsignText);
+}
+
 void MainComponent::openSettingsWindow()
 {
     ::openSettingsWindow (*this, settingsWindow, settingsKeeper.tree, SoundPreview::through (alertPlayer));

@@ -3,13 +3,14 @@
 #include "activators/ActivatorCardStack.h"
 #include "activators/ActivatorDetail.h"
 #include "activators/ActivatorRoster.h"
-#include "activators/LoggedContacts.h"
 #include "alerts/AlertPlayer.h"
 #include "ui/BasicWindow.h"
 #include "app/CoalescedCall.h"
 #include "app/KeyCommands.h"
 #include "app/StatusStrip.h"
 #include "app/WsjtxTraffic.h"
+#include "logs/HunterLog.h"
+#include "logs/HunterLogFiles.h"
 #include "logs/LogSaveLocation.h"
 #include "logs/TimestampedLogger.h"
 #include "settings/SettingsDefaults.h"
@@ -160,6 +161,7 @@ private:
     juce::StringArray getActiveProgramNames();
     void refreshSpottedActivators();
     void recordLoggedContact (const WSJTXQSOLogged& qso);
+    void showHunterLogChange();
     void post (std::function<void (MainComponent&)> work);
 
     //==============================================================================
@@ -171,7 +173,7 @@ private:
     juce::SharedResourcePointer<CallsignHighlighter> highlighter;
     juce::SharedResourcePointer<ActivatorRoster> roster;
     juce::SharedResourcePointer<DataMessageHistory> history;
-    juce::SharedResourcePointer<LoggedContacts> loggedContacts;
+    juce::SharedResourcePointer<HunterLog> hunterLog;
 
     juce::int64 currentDay;
 
@@ -203,9 +205,13 @@ private:
     CoalescedCall cardRebuild { [this] { rebuildCards(); } };
     CoalescedCall bandSummaryUpdate { [this] { showBandSummary(); } };
     CoalescedCall spottedUpdate { [this] { refreshSpottedActivators(); } };
+    CoalescedCall hunterLogUpdate { [this] { showHunterLogChange(); } };
     SpottedActivators spottedActivators;
     WsjtxTraffic traffic;
     int numCardRebuilds = 0;
+
+    // The operator's own logs, read on a thread of their own; stopped before the calls it triggers go.
+    HunterLogFiles myLogs { *hunterLog, [this] { hunterLogUpdate.trigger(); } };
 
     std::function<void (const juce::String&)> openLink;
     std::function<void (const juce::File&)> openFile;

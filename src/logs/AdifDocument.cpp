@@ -1,6 +1,7 @@
 #include "logs/AdifDocument.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -224,4 +225,152 @@ juce::StringArray checkAdif (const juce::String& text)
     });
 
     return problems;
+}
+
+//==============================================================================
+namespace
+{
+    /** Where the marker ("eoh" or "eor", lower case) next begins in [from, end) in any letter case, as
+        "<" + marker + ">"; end when there is none. */
+    const char* findMarkerAnyCase (const char* from, const char* end, const char* marker)
+    {
+        for (auto* p = from; end - p >= 5;)
+        {
+            const auto* open = static_cast<const char*> (std::memchr (p, '<', (size_t) (end - p)));
+
+            if (open == nullptr || end - open < 5)
+                return end;
+
+            if ((open[1] | 0x20) == marker[0] && (open[2] | 0x20) == marker[1] && (open[3] | 0x20) == marker[2]
+                 && open[4] == '>')
+                return open;
+
+            p = open + 1;
+        }
+
+        return end;
+    }
+
+    bool isBlankByte (char c)
+    {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    }
+
+    /** The fields of one record or header [start, end), each tag read as forEachField reads it. */
+    void scanFields (const char* start, const char* end, std::vector<AdifFieldView>& fields)
+    {
+        fields.clear();
+
+        for (auto* position = start; position < end;)
+        {
+            const auto* open = static_cast<const char*> (std::memchr (position, '<', (size_t) (end - position)));
+
+            if (open == nullptr)
+                return;
+
+            const auto* close = static_cast<const char*> (std::memchr (open + 1, '>', (size_t) (end - open - 1)));
+
+            if (close == nullptr)
+                return;
+
+            const auto* colon = static_cast<const char*> (std::memchr (open + 1, ':', (size_t) (close - open - 1)));
+
+            if (colon == nullptr || colon == open + 1)
+            {
+                position = close + 1;
+                continue;
+            }
+
+            auto* nameStart = open + 1;
+            auto* nameEnd = colon;
+
+            while (nameStart < nameEnd && (isBlankByte (*nameStart) || *nameStart == '<'))
+                ++nameStart;
+
+            while (nameEnd > nameStart && isBlankByte (nameEnd[-1]))
+                --nameEnd;
+
+            auto* digits = colon + 1;
+
+            while (digits < close && isBlankByte (*digits))
+                ++digits;
+
+            juce::int64 declared = 0;
+
+            for (; digits < close && *digits >= '0' && *digits <= '9'; ++digits)
+                declared = std::min ((juce::int64) std::numeric_limits<int>::max(), declared * 10 + (*digits - '0'));
+
+            // The value counts characters: a UTF-8 continuation byte belongs to the character before it.
+            auto* valueEnd = close + 1;
+
+            for (juce::int64 n = 0; n < declared && valueEnd < end; ++n)
+                do
+                    ++valueEnd;
+                while (valueEnd < end && (static_cast<unsigned char> (*valueEnd) & 0xc0) == 0x80);
+
+            if (nameStart < nameEnd)
+                fields.push_back ({ nameStart, (size_t) (nameEnd - nameStart), close + 1, (size_t) (valueEnd - close - 1) });
+
+            position = valueEnd;
+        }
+    }
+}
+
+bool AdifFieldView::hasName (const char* lowerCaseName) const noexcept
+{
+    for (size_t i = 0; i < nameLength; ++i)
+        if (lowerCaseName[i] == 0 || juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char) name[i])
+                                       != (juce::juce_wchar) (unsigned char) lowerCaseName[i])
+            return false;
+
+    return lowerCaseName[nameLength] == 0;
+}
+
+juce::String AdifFieldView::asciiValue() const
+{
+    auto* start = value;
+    auto* end = value + valueLength;
+
+    while (start < end && isBlankByte (*start))
+        ++start;
+
+    while (end > start && isBlankByte (end[-1]))
+        --end;
+
+    std::string text (start, end);
+
+    for (auto& c : text)
+        if (static_cast<unsigned char> (c) < 0x20 || static_cast<unsigned char> (c) > 0x7e)
+            c = '?';
+
+    return juce::String (text);
+}
+
+size_t scanAdifRecords (const char* data, size_t size,
+                        const std::function<void (const std::vector<AdifFieldView>&)>& onRecord)
+{
+    const auto* end = data + size;
+    const auto* position = data;
+    const auto* consumed = data;
+    std::vector<AdifFieldView> fields;
+
+    // A header can only come first: what precedes an "<EOH>" before the first record is not a record.
+    const auto* firstRecordEnd = findMarkerAnyCase (data, end, "eor");
+
+    if (const auto* header = findMarkerAnyCase (data, firstRecordEnd, "eoh"); header != firstRecordEnd)
+        position = consumed = header + markerLength;
+
+    for (;;)
+    {
+        const auto* recordEnd = findMarkerAnyCase (position, end, "eor");
+
+        if (recordEnd == end)
+            break;
+
+        scanFields (position, recordEnd, fields);
+        onRecord (fields);
+        position = consumed = recordEnd + markerLength;
+    }
+
+    return (size_t) (consumed - data);
 }

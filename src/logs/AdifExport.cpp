@@ -86,7 +86,8 @@ juce::String exportLoggedAdif (const juce::String& adifText,
                                const SpotterBase& potaSpots,
                                LogSaveLocation& saveLocation,
                                juce::StringArray& exportedReferences,
-                               juce::int64 nowMs)
+                               juce::int64 nowMs,
+                               const std::function<void (const juce::String&)>& onWritten)
 {
     for (const auto& problem : checkAdif (adifText))
         juce::Logger::writeToLog ("Logged ADIF: " + problem);
@@ -113,12 +114,17 @@ juce::String exportLoggedAdif (const juce::String& adifText,
     const juce::File file (path);
     file.create();
 
-    if (! file.replaceWithText (writeAdif (document, "\r\n"), false, false, nullptr))
+    const auto text = writeAdif (document, "\r\n");
+
+    if (! file.replaceWithText (text, false, false, nullptr))
     {
         const auto failure = "Could not write the ADIF file " + path;
         juce::Logger::writeToLog (failure);
         return failure;
     }
+
+    if (onWritten != nullptr)
+        onWritten (text);
 
     return {};
 }

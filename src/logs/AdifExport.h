@@ -3,6 +3,8 @@
 #include "logs/LogSaveLocation.h"
 #include "spots/SpotterBase.h"
 
+#include <functional>
+
 /*  The export of a contact WSJT-X has logged: its Logged ADIF text, completed with the activator's summit or
     park reference from the latest spot of the contacted callsign, written to a file of its own after the
     operator confirmed where. Message thread (the save dialog is modal).
@@ -28,10 +30,12 @@ juce::String makeAdifFileName (juce::int64 nowMs, const juce::String& reference)
     line ends (8-bit, no byte-order mark), replacing any content.
 
     Returns the empty text when the file was written or the dialog cancelled; otherwise what went wrong,
-    which a failed write also logs. */
+    which a failed write also logs. onWritten, when given, is called with the text of a file once it
+    is written. */
 juce::String exportLoggedAdif (const juce::String& adifText,
                                const SpotterBase& sotaSpots,
                                const SpotterBase& potaSpots,
                                LogSaveLocation& saveLocation,
                                juce::StringArray& exportedReferences,
-                               juce::int64 nowMs = juce::Time::currentTimeMillis());
+                               juce::int64 nowMs = juce::Time::currentTimeMillis(),
+                               const std::function<void (const juce::String&)>& onWritten = {});

@@ -25,6 +25,7 @@ void applySettingsDefaults (juce::ValueTree& settings)
     setIfAbsent (settings, SettingsIds::includePotaSpots,         SettingsDefaults::includePotaSpots);
     setIfAbsent (settings, SettingsIds::maxSpotAge,               SettingsDefaults::maxSpotAge);
     setIfAbsent (settings, SettingsIds::muteIfWorked,             SettingsDefaults::muteIfWorked);
+    setIfAbsent (settings, SettingsIds::neededFirst,              SettingsDefaults::neededFirst);
 
     // A callsign typed into the file by hand ("k9spk ") is kept as the settings panel stores one, so
     // that it matches the callsigns WSJT-X decodes.

@@ -14,6 +14,7 @@ namespace SettingsDefaults
     inline constexpr bool        includePotaSpots         = true;
     inline constexpr int         maxSpotAge               = 30;   ///< minutes
     inline constexpr bool        muteIfWorked             = true;
+    inline constexpr bool        neededFirst              = true;
 }
 
 /** Writes the default value into each defaulted setting that the tree lacks, and keeps the

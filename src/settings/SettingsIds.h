@@ -33,6 +33,9 @@ namespace SettingsIds
     inline const juce::Identifier hideQRT                  { "hideQRT" };                  ///< bool, no default
     inline const juce::Identifier muteAll                  { "muteAll" };                  ///< bool, no default
     inline const juce::Identifier muteIfWorked             { "muteIfWorked" };             ///< bool, default true
+    inline const juce::Identifier myLogs                   { "myLogs" };                   ///< text: ADIF file paths, one per line; no default
+    inline const juce::Identifier neededFirst              { "neededFirst" };              ///< bool, default true
+    inline const juce::Identifier onlyNeededSpots          { "onlyNeededSpots" };          ///< bool, no default
 
     //==============================================================================
     // One enable flag (bool, no default) and one sound file path (text, no default) per alert type.
@@ -50,4 +53,6 @@ namespace SettingsIds
     inline const juce::Identifier selectedActivatorQRTSoundFile   { "selectedActivatorQRTSoundFile" };
     inline const juce::Identifier txWatchdogEnable                { "txWatchdogEnable" };
     inline const juce::Identifier txWatchdogSoundFile             { "txWatchdogSoundFile" };
+    inline const juce::Identifier neededReferenceEnable           { "neededReferenceEnable" };
+    inline const juce::Identifier neededReferenceSoundFile        { "neededReferenceSoundFile" };
 }

@@ -1,6 +1,7 @@
 #include "settings/SettingsPanel.h"
 
 #include "settings/AudioFilePathPropertyComponent.h"
+#include "settings/LogFilesPropertyComponent.h"
 #include "settings/NumericTextPropertyComponent.h"
 #include "settings/SettingsIds.h"
 #include "ui/GuiClass.h"
@@ -32,6 +33,7 @@ SettingsPanel::SettingsPanel (const juce::ValueTree& settingsTree, SoundPreview 
     addConnection();
     addBehaviour();
     addSpots();
+    addHunting();
     addAudibleAlerts();
     addAlertTypes();
 }
@@ -91,6 +93,15 @@ void SettingsPanel::addSpots()
     });
 }
 
+void SettingsPanel::addHunting()
+{
+    addSection ("Hunting", {
+        new LogFilesPropertyComponent (valueOf (SettingsIds::myLogs), "My Logs", "*.adi;*.adif;*.ADI;*.ADIF"),
+        toggle (valueOf (SettingsIds::neededFirst), "Needed spots first"),
+        toggle (valueOf (SettingsIds::onlyNeededSpots), "Show only needed spots"),
+    });
+}
+
 void SettingsPanel::addAudibleAlerts()
 {
     addSection ("Audible Alerts", {
@@ -104,7 +115,8 @@ void SettingsPanel::addAlertTypes()
     // Each alert type gets its enable row and, as its second line, its sound row (named " ").
     const AlertType order[] = { AlertType::selectedActivatorHeard, AlertType::selectedActivatorQSY,
                                 AlertType::selectedActivatorQRT, AlertType::anyActivatorHeard,
-                                AlertType::callingMe, AlertType::txWatchdog, AlertType::newActivator };
+                                AlertType::callingMe, AlertType::txWatchdog, AlertType::newActivator,
+                                AlertType::neededReference };
 
     juce::Array<juce::PropertyComponent*> rows;
 

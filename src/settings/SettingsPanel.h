@@ -26,6 +26,7 @@ private:
     void addConnection();
     void addBehaviour();
     void addSpots();
+    void addHunting();
     void addAudibleAlerts();
     void addAlertTypes();
 

@@ -261,3 +261,42 @@ TEST (ActivatorCardStack, aBusyAfternoonRendered)
     const auto file = snapshot::save (snapshot::renderOn (world.top, juce::Colour (0xff303030)), "ActivatorCardStack-dozen");
     EXPECT_TRUE (file.existsAsFile());
 }
+
+//==============================================================================
+TEST (ActivatorCardStack, neededSpotsFirstAndOnlyNeededSpots)
+{
+    CardWorld world;
+    world.setRadio (14'074'000, "FT8");
+    const auto lastMonth = juce::Time::currentTimeMillis() - 30LL * 24 * 60 * minute;
+
+    // In roster order: nothing new, new mode, worked today, new band, new reference, QRT and new.
+    world.hunterLog->addContact ("Q9OLD", lastMonth, 14'074'000, "FT8", 0, "QQ/ZZ-001");
+    world.hunterLog->addContact ("Q9OLD", lastMonth, 14'074'000, "FT8", 0, "QQ/ZZ-002");
+    world.hunterLog->addContact ("Q9OLD", lastMonth, 7'074'000, "FT8", 0, "QQ/ZZ-004");
+
+    world.add ({ "Q1NONE", 0, "QQ/ZZ-001", 14'074'000, "FT8", 1, 1 });
+    world.add ({ "Q2MODE", 0, "QQ/ZZ-002", 14'062'000, "CW", 2, 2 });
+    world.add ({ "Q3TODAY", 0, "QQ/ZZ-003", 14'074'000, "FT8", 3, 3, false, true });
+    world.add ({ "Q4BAND", 0, "QQ/ZZ-004", 14'074'000, "FT8", 4 });
+    world.add ({ "Q5NEW", 1, "QQ-0005", 7'074'000, "FT8", 5 });
+    world.add ({ "Q6QRT", 0, "QQ/ZZ-006", 14'074'000, "FT8", 6, -1, true });
+
+    world.settings.setProperty (SettingsIds::neededFirst, true, nullptr);
+    world.rebuild();
+    EXPECT_EQ (world.cardCallsigns(), juce::StringArray ({ "Q5NEW", "Q4BAND", "Q2MODE", "Q1NONE", "Q3TODAY", "Q6QRT" }))
+        << "new reference, new band, new mode; then the usual order (SOTA first, QRT after, worked after)";
+
+    world.settings.setProperty (SettingsIds::neededFirst, false, nullptr);
+    world.rebuild();
+    EXPECT_EQ (world.cardCallsigns(), juce::StringArray ({ "Q1NONE", "Q2MODE", "Q4BAND", "Q3TODAY", "Q6QRT", "Q5NEW" }));
+
+    CardFilter onlyNeeded;
+    onlyNeeded.onlyNeeded = true;
+    world.settings.setProperty (SettingsIds::neededFirst, true, nullptr);
+    world.rebuild (onlyNeeded);
+    EXPECT_EQ (world.cardCallsigns(), juce::StringArray ({ "Q5NEW", "Q4BAND", "Q2MODE", "Q6QRT" }))
+        << "nothing new and worked today are hidden";
+
+    world.top.setSize (256, world.stack.getHeight());
+    snapshot::save (snapshot::renderOn (world.top, juce::Colour (0xff303030)), "ActivatorCardStack-needed");
+}

@@ -187,7 +187,8 @@ TEST (ActivatorCard, layoutFollowsTheCardSize)
         { 240, 10, { 8, 8, 174, 0 },  { 8, 8, 224, 0 },   { 182, 8, 50, 0 },   { 218, 8, 14, 0 },  { 190, 8, 28, 0 } },
     };
 
-    OneCard one ({ "Q1AAA" });
+    // Worked today, so that no badge takes room on the title line.
+    OneCard one ({ "Q1AAA", 0, "QQ/ZZ-001", 14'062'000, "CW", 5, -1, false, true });
 
     for (const auto& c : cases)
     {
@@ -296,4 +297,71 @@ TEST (ActivatorCard, keptAcrossRebuildsAndRecolouredWhenTheSelectionMoves)
     EXPECT_FALSE (first->getToggleState());
     EXPECT_NE (first->getTitleLabel().findColour (juce::Label::textColourId), juce::Colours::black);
     EXPECT_EQ (world.stack.getNumCardsMade(), 2);
+}
+
+TEST (ActivatorCard, aNeededSpotShowsItsBadgeAndWorkedTodayTheWorkedMark)
+{
+    const auto now = juce::Time::currentTimeMillis();
+    const auto lastMonth = now - 30LL * 24 * 60 * minute;
+
+    struct Case
+    {
+        const char* name;
+        Activator activator;
+        juce::int64 loggedHz;           /**< a contact last month at the reference, on this frequency; 0 none */
+        const char* loggedMode;
+        const char* badge;
+        bool worked;
+        juce::uint32 badgeColour;
+    };
+
+    const Case cases[] = {
+        { "never worked",          { "Q1AAA/P", 0, "HB/BE-101", 14'062'000, "CW" },  0,         "",    "NEW",      false, 0xff32cd32 },
+        { "worked on 40m",         { "Q2BBB", 0, "I/PM-272", 14'074'000, "FT8" },    7'074'000, "FT8", "NEW BAND", false, 0xff87cefa },
+        { "worked in FT8 only",    { "Q3CCC", 1, "US-1234", 14'062'000, "CW" },      14'074'000, "FT8", "NEW MODE", false, 0xffee82ee },
+        { "worked today",          { "Q4DDD", 1, "US-5678", 14'074'000, "FT8", 5, -1, false, true }, 0, "", "", true, 0 },
+        { "nothing new",           { "Q5EEE", 0, "G/LD-001", 14'074'000, "FT8" },    14'075'000, "FT4", "",         false, 0 },
+        { "QRT hides the badge",   { "Q6FFF", 0, "F/AB-300", 14'074'000, "FT8", 5, -1, true }, 0, "", "", false, 0 },
+    };
+
+    juce::Image column (juce::Image::ARGB, 240, 80 * (int) std::size (cases), true);
+
+    for (size_t i = 0; i < std::size (cases); ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE (c.name);
+
+        CardWorld world;
+        world.setRadio (14'074'000, "FT8");
+
+        if (c.loggedHz > 0)
+            world.hunterLog->addContact ("Q9OLD", lastMonth, c.loggedHz, c.loggedMode, c.activator.program, c.activator.reference);
+
+        world.add (c.activator);
+        world.rebuild();
+        ASSERT_EQ (world.stack.getNumCards(), 1);
+        auto& card = *world.stack.getCard (0);
+        card.setBounds (0, 0, 240, 70);
+
+        EXPECT_EQ (card.getNeedBadgeText(), c.badge);
+        EXPECT_EQ (card.getNeedBadge().isVisible(), juce::String (c.badge).isNotEmpty());
+        EXPECT_EQ (card.getWorkedIcon().isVisible(), c.worked);
+        EXPECT_EQ (card.getSortFacts().worked, c.worked);
+
+        const auto image = snapshot::renderOn (card, juce::Colour (0xff303030));
+        juce::Graphics (column).drawImageAt (image, 0, 80 * (int) i);
+
+        if (c.badgeColour != 0)
+        {
+            const auto badge = card.getNeedBadge().getBounds();
+            EXPECT_GT (badge.getWidth(), 20);
+            EXPECT_LE (card.getTitleLabel().getRight(), badge.getX()) << "the title gives way to the badge";
+            EXPECT_LE (badge.getRight(), card.getHeardIcon().getX()) << "the heard mark keeps its place";
+            EXPECT_TRUE (hasPixelNear (image, badge, juce::Colour (c.badgeColour)));
+            EXPECT_TRUE (hasPixelNear (image, badge, juce::Colours::black)) << "black text on the badge";
+        }
+
+    }
+
+    snapshot::save (column, "ActivatorCard-needs");
 }

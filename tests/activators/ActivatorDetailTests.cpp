@@ -104,13 +104,14 @@ protected:
     {
         detail.reset();
         replyLink = nullptr;
+        hunterLog->clear();
     }
 
     ActivatorDetail& show (const juce::String& callsign)
     {
         detail.reset();
         detail = std::make_unique<ActivatorDetail> (callsign, settings,
-                                                    ActivatorDetail::Model { *roster, *history, *radioStatus, clock });
+                                                    ActivatorDetail::Model { *roster, *history, *radioStatus, *hunterLog, clock });
         detail->onReply = [this] (const WSJTXDecode& cq)
         {
             if (replyLink != nullptr)
@@ -157,6 +158,7 @@ protected:
     juce::SharedResourcePointer<RadioStatus> radioStatus;
     WSJTXInterface* replyLink = nullptr;
     std::function<juce::int64()> clock = [] { return juce::Time::currentTimeMillis(); };
+    juce::SharedResourcePointer<HunterLog> hunterLog;
     juce::ValueTree settings { SettingsIds::SKARVEL_SETTINGS };
     juce::StringArray copied, opened;
     juce::int64 numReceived = 0;
@@ -704,9 +706,67 @@ TEST_F (ActivatorDetailTest, aFullPanelAtTheMainWindowsSize)
     // Rows stacked as laid out, nothing below the panel's inner edge.
     EXPECT_EQ (panel.getHeader().getBounds(), juce::Rectangle<int> (8, 8, 408, 50));
     EXPECT_EQ (panel.getReferenceRow().getY(), 58);
+    EXPECT_EQ (text (panel.getNeedLabel()), "New summit for you");
+    EXPECT_EQ (panel.getNeedLabel().getY(), 58 + 26 * 3) << "in the gap before the last spot";
     EXPECT_EQ (panel.getLastSpottedLabel().getY(), 58 + 26 * 4);
     EXPECT_EQ (panel.getCommentLabel().getY(), 58 + 26 * 5);
     EXPECT_EQ (panel.getLastHeardLabel().getY(), 58 + 26 * 7);
     EXPECT_EQ (panel.getLastCQLabel().getY(), 58 + 26 * 8);
     EXPECT_EQ (panel.getMessageHistory().getBounds(), juce::Rectangle<int> (8, 58 + 26 * 9 + 6, 408, 600 - 8 - (58 + 26 * 9 + 6)));
+}
+
+TEST_F (ActivatorDetailTest, aRowSaysWhyTheSpotIsNeededOrThatItWasWorkedToday)
+{
+    const auto now = juce::Time::currentTimeMillis();
+    const auto lastMonth = now - 30 * 24 * hour;
+
+    struct Case { const char* description; int program; const char* reference; juce::int64 loggedHz; const char* loggedMode; bool today; const char* expected; };
+
+    const Case cases[] = {
+        { "a park never worked",   SpotProgram::pota, "US-1234",   0,          "",    false, "New park for you" },
+        { "a summit never worked", SpotProgram::sota, "HB/BE-101", 0,          "",    false, "New summit for you" },
+        { "worked on 40m only",    SpotProgram::sota, "HB/BE-101", 7'074'000,  "FT8", false, "New for you on 20m" },
+        { "worked in CW only",     SpotProgram::sota, "HB/BE-101", 14'062'000, "CW",  false, "New for you in DATA" },
+        { "worked today",          SpotProgram::pota, "US-1234",   14'075'000, "FT8", true,  "Worked today on 20m DATA" },
+        { "nothing new: no row",   SpotProgram::sota, "HB/BE-101", 14'075'000, "FT4", false, "" },
+    };
+
+    juce::Image column (juce::Image::ARGB, 424, 200 * (int) std::size (cases), true);
+
+    for (size_t i = 0; i < std::size (cases); ++i)
+    {
+        const auto& c = cases[i];
+        SCOPED_TRACE (c.description);
+        hunterLog->clear();
+
+        if (c.loggedHz > 0)
+            hunterLog->addContact ("Q1NEED", c.today ? now : lastMonth, c.loggedHz, c.loggedMode, c.program, c.reference);
+
+        roster->updateFromSpot (makeSpot ("Q1NEED", c.program, c.reference, "8", "Test Hill"));
+        auto& panel = show ("Q1NEED");
+
+        EXPECT_EQ (text (panel.getNeedLabel()), c.expected);
+        EXPECT_EQ (panel.isShown (panel.getNeedLabel()), juce::String (c.expected).isNotEmpty());
+
+        const auto image = snapshot::renderOn (panel, juce::Colour (0xff303030));
+        juce::Graphics (column).drawImage (image, 0, 200 * (int) i, 424, 200, 0, 0, 424, 200);
+
+        // A needed spot's row is green; the worked-today row keeps the panel's text colour.
+        if (panel.isShown (panel.getNeedLabel()))
+        {
+            EXPECT_EQ (panel.getNeedLabel().findColour (juce::Label::textColourId) == juce::Colour (ActivatorDetail::neededColour),
+                       ! c.today);
+        }
+    }
+
+    snapshot::save (column, "activator-detail-needs");
+
+    // A contact logged while the panel shows: its next refresh says so.
+    hunterLog->clear();
+    roster->updateFromSpot (makeSpot ("Q1NEED", SpotProgram::pota, "US-1234", "", "Test Park"));
+    auto& panel = show ("Q1NEED");
+    EXPECT_EQ (text (panel.getNeedLabel()), "New park for you");
+    hunterLog->addContact ("Q1NEED", now, 14'074'000, "FT8", SpotProgram::pota, "US-1234");
+    panel.refresh();
+    EXPECT_EQ (text (panel.getNeedLabel()), "Worked today on 20m DATA");
 }

@@ -5,12 +5,12 @@
 
 #include "activators/ActivatorCardStack.h"
 #include "activators/ActivatorRoster.h"
-#include "activators/LoggedContacts.h"
+#include "logs/HunterLog.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
 #include "wsjtx/RadioStatus.h"
 
-/** What the activator cards see, for tests: the shared roster, radio status and logged contacts, a
+/** What the activator cards see, for tests: the shared roster, radio status and hunter's log, a
     settings tree, and a card stack shown under the program's look and feel. */
 namespace cardtests
 {
@@ -66,6 +66,8 @@ namespace cardtests
     {
         CardWorld()
         {
+            // The keys of the card order below the needed-spots key, unless a test asks for that one.
+            settings.setProperty (SettingsIds::neededFirst, false, nullptr);
             top.setSize (256, 1000);
             top.addAndMakeVisible (stack);
             stack.setBounds (0, 0, 256, 0);
@@ -73,7 +75,7 @@ namespace cardtests
 
         ~CardWorld()
         {
-            contacts->clear();
+            hunterLog->clear();
             radio->setLastStatus ({});
         }
 
@@ -87,11 +89,7 @@ namespace cardtests
                 roster->updateFromDecode ({}, a.callsign, now - a.heardAgo * minute, false);
 
             if (a.worked)
-            {
-                WSJTXQSOLogged qso;
-                qso.dxCall = a.callsign;
-                contacts->addContact (a.program, a.reference, qso);
-            }
+                hunterLog->addContact (a.callsign, now, a.hz, a.mode, a.program, a.reference);
         }
 
         void setRadio (juce::int64 dialHz, const juce::String& mode, const juce::String& dxCall = {})
@@ -120,10 +118,10 @@ namespace cardtests
 
         juce::SharedResourcePointer<ActivatorRoster> roster;
         juce::SharedResourcePointer<RadioStatus> radio;
-        juce::SharedResourcePointer<LoggedContacts> contacts;
+        juce::SharedResourcePointer<HunterLog> hunterLog;
         juce::ValueTree settings { SettingsIds::SKARVEL_SETTINGS };
 
         SkarvelLAFTop top;
-        ActivatorCardStack stack { settings, *roster, *contacts, [] { return juce::Time::currentTimeMillis(); } };
+        ActivatorCardStack stack { settings, *roster, *hunterLog, [] { return juce::Time::currentTimeMillis(); } };
     };
 }

@@ -3,7 +3,7 @@
 #include "alerts/StandInAudioDevice.h"
 
 #include "activators/ActivatorRoster.h"
-#include "activators/LoggedContacts.h"
+#include "logs/HunterLog.h"
 #include "alerts/AlertPlayer.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
@@ -28,16 +28,6 @@ namespace
         spot.setProperty (SpotIds::locationCode, reference, nullptr);
         spot.setProperty (SpotIds::isQRT, qrt, nullptr);
         return spot;
-    }
-
-    WSJTXQSOLogged makeQso (const juce::String& dxCall)
-    {
-        WSJTXQSOLogged qso;
-        qso.dxCall = dxCall;
-        qso.dateTimeOff = startTime;
-        qso.txFrequency = 14'075'000;
-        qso.mode = "FT8";
-        return qso;
     }
 
     const AlertType allTypes[] = { AlertType::anyActivatorHeard, AlertType::newActivator, AlertType::callingMe,
@@ -82,7 +72,7 @@ namespace
 
         juce::ValueTree settings { SettingsIds::SKARVEL_SETTINGS };
         ActivatorRoster roster;
-        LoggedContacts contacts;
+        HunterLog contacts;
         RadioStatus radio;
         juce::int64 now = startTime;
         AlertPlayer player { settings, roster, contacts, radio, [this] { return now; } };
@@ -153,7 +143,7 @@ TEST_F (AlertPlayerTest, decodeDecisionFollowsItsOrder)
 
     roster.updateFromSpot (makeSpot ("Q1AAA", startTime, 14'062'000, "QQ/AB-001"));
     roster.updateFromSpot (makeSpot ("Q2BBB", startTime, 14'062'000, "QQ/AB-002"));
-    contacts.addContact (SpotProgram::sota, "QQ/AB-001", makeQso ("Q1AAA"));   // Q1AAA worked at its summit
+    contacts.addContact ("Q1AAA", startTime, 14'075'000, "FT8", SpotProgram::sota, "QQ/AB-001");   // Q1AAA worked at its summit
 
     struct Case
     {
@@ -250,7 +240,7 @@ TEST_F (AlertPlayerTest, mutedWhenWorkedOnlyAtTheReferenceOfTheCurrentSpot)
     enable (AlertType::anyActivatorHeard);
 
     roster.updateFromSpot (makeSpot ("Q1AAA", startTime, 14'062'000, "QQ/AB-001"));
-    contacts.addContact (SpotProgram::sota, "QQ/AB-001", makeQso ("Q1AAA"));
+    contacts.addContact ("Q1AAA", startTime, 14'075'000, "FT8", SpotProgram::sota, "QQ/AB-001");
     EXPECT_EQ (player.alertForDecode ("Q1AAA", "", "CQ Q1AAA", true), std::nullopt);
 
     // The activator moves to another summit: it sounds again.
@@ -380,11 +370,11 @@ TEST_F (AlertPlayerTest, theReceiveThreadDecidesWithoutWaitingForTheMessageThrea
 {
     enable (AlertType::anyActivatorHeard);
 
-    // The decision reads the settings, the roster and the logged contacts from the other thread
+    // The decision reads the settings, the roster and the hunter's log from the other thread
     // while the message thread is busy (it dispatches nothing until the decision is made).
     set (SettingsIds::muteIfWorked, true);
     roster.updateFromSpot (makeSpot ("Q1AAA", startTime, 14'062'000, "QQ/AB-002"));
-    contacts.addContact (SpotProgram::sota, "QQ/AB-001", makeQso ("Q1AAA"));
+    contacts.addContact ("Q1AAA", startTime, 14'075'000, "FT8", SpotProgram::sota, "QQ/AB-001");
 
     {
         DecodeThread thread (player);
@@ -409,7 +399,7 @@ TEST_F (AlertPlayerTest, theReceiveThreadDecidesWithoutWaitingForTheMessageThrea
 
     // Worked at the spot's reference: muted.
     set (SettingsIds::anyActivatorHeardEnable, true);
-    contacts.addContact (SpotProgram::sota, "QQ/AB-002", makeQso ("Q1AAA"));
+    contacts.addContact ("Q1AAA", startTime, 14'075'000, "FT8", SpotProgram::sota, "QQ/AB-002");
 
     {
         DecodeThread thread (player);
@@ -559,4 +549,68 @@ TEST_F (AlertSoundTest, aFileThatCannotBeDecodedPlaysNothingAndIsLoggedOnce)
 
     ASSERT_EQ (log.getLines().size(), 1);
     EXPECT_TRUE (log.getLines()[0].contains (garbage.getFullPathName()));
+}
+
+//==============================================================================
+TEST_F (AlertPlayerTest, aNeededReferenceSoundsOncePerActivatorAndReference)
+{
+    enable (AlertType::neededReference);
+    const auto sounded = [this]
+    {
+        const auto last = player.getLastPlayed (AlertType::neededReference);
+        const auto fresh = last.has_value() && (! seen.count (AlertType::neededReference) || seen[AlertType::neededReference] != *last);
+
+        if (fresh)
+            seen[AlertType::neededReference] = *last;
+
+        return fresh;
+    };
+
+    contacts.addContact ("Q9OLD", startTime - 30 * 24 * 60 * minute, 14'062'000, "CW", SpotProgram::sota, "QQ/AB-009");
+
+    player.alertForSpot (makeSpot ("Q1AAA", startTime, 14'062'000, "QQ/AB-001"));
+    EXPECT_TRUE (sounded()) << "a summit never worked";
+
+    advance (10'000);
+    player.alertForSpot (makeSpot ("Q1AAA", startTime + 10'000, 14'063'000, "qq/ab-001"));
+    EXPECT_FALSE (sounded()) << "the same activator and summit again";
+
+    advance (10'000);
+    player.alertForSpot (makeSpot ("Q1AAA", startTime + 20'000, 14'062'000, "QQ/AB-009"));
+    EXPECT_FALSE (sounded()) << "a summit worked before (new on no band or mode) is no needed reference";
+
+    player.alertForSpot (makeSpot ("Q2BBB", startTime + 20'000, 14'062'000, "QQ/AB-001"));
+    EXPECT_TRUE (sounded()) << "another activator at the same summit";
+
+    advance (2000);
+    player.alertForSpot (makeSpot ("Q3CCC", startTime + 22'000, 14'062'000, "QQ/AB-003"));
+    EXPECT_FALSE (sounded()) << "within 5 seconds of the last";
+
+    advance (10'000);
+    player.alertForSpot (makeSpot ("Q3CCC", startTime + 32'000, 14'062'000, "QQ/AB-003"));
+    EXPECT_TRUE (sounded()) << "held back before, so it sounds at its next spot";
+
+    advance (10'000);
+    player.alertForSpot (makeSpot ("Q4DDD", startTime + 42'000, 14'062'000, "QQ/AB-004", true));
+    EXPECT_FALSE (sounded()) << "a QRT spot";
+
+    set (SettingsIds::muteAll, true);
+    player.alertForSpot (makeSpot ("Q5EEE", startTime + 42'000, 14'062'000, "QQ/AB-005"));
+    EXPECT_FALSE (sounded()) << "mute all";
+}
+
+TEST_F (AlertPlayerTest, muteWorkedActivatorsMeansWorkedToday)
+{
+    set (SettingsIds::muteIfWorked, true);
+    enable (AlertType::anyActivatorHeard);
+
+    // Worked at this summit long ago: not worked today, so it sounds.
+    roster.updateFromSpot (makeSpot ("Q1AAA", startTime, 14'062'000, "QQ/AB-001"));
+    contacts.addContact ("Q1AAA", startTime - 2 * 24 * 60 * minute, 14'062'000, "FT8", SpotProgram::sota, "QQ/AB-001");
+    EXPECT_EQ (player.alertForDecode ("Q1AAA", "", "CQ Q1AAA", true), AlertType::anyActivatorHeard);
+
+    // Somebody else activated it today and was worked: chaser points count once a day, so it is muted.
+    contacts.addContact ("Q7ZZZ", startTime, 7'074'000, "FT8", SpotProgram::sota, "QQ/AB-001");
+    advance (10'000);
+    EXPECT_EQ (player.alertForDecode ("Q1AAA", "", "CQ Q1AAA", true), std::nullopt);
 }

@@ -16,6 +16,7 @@ TEST (AlertType, tableOfNamesSettingsAndBuiltInSounds)
         { 4, "Selected Activator QSY",   "selectedActivatorQSYEnable",   "selectedActivatorQSYSoundFile",   "detuned piano",  "piano_out_of_tune_mp3" },
         { 5, "Selected Activator QRT",   "selectedActivatorQRTEnable",   "selectedActivatorQRTSoundFile",   "uh oh",          "uh_oh_mp3" },
         { 6, "TX Watchdog",              "txWatchdogEnable",             "txWatchdogSoundFile",             "woof woof",      "dog_bark_mp3" },
+        { 7, "Needed Reference Spotted", "neededReferenceEnable",        "neededReferenceSoundFile",        "sonar ping",     "sonar_ping_mp3" },
     };
 
     for (const auto& row : rows)
@@ -33,7 +34,7 @@ TEST (AlertType, tableOfNamesSettingsAndBuiltInSounds)
         EXPECT_NE (BinaryData::getNamedResource (row.resource, size), nullptr) << row.resource;
     }
 
-    for (int code : { -1, 7, 1000 })
+    for (int code : { -1, 8, 1000 })
     {
         const auto type = static_cast<AlertType> (code);
         EXPECT_FALSE (isValidAlertType (type));

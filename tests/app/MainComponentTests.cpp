@@ -226,9 +226,19 @@ TEST (MainComponent, aLoggedContactMarksTheCardWorkedUntilTheUtcDayChanges)
     ASSERT_TRUE (h.send (Status {}.datagram()));
     EXPECT_FALSE (h.main->getCardStack().getCard (0)->getSortFacts().worked);
 
-    ASSERT_TRUE (h.send (capture ("05_QSOLogged.hex")));
-    juce::SharedResourcePointer<LoggedContacts> contacts;
-    EXPECT_TRUE (contacts->hasContact ("W9XYZ", "W9/IL-001"));
+    // The captured contact, dated today as a contact logged now would be (its date field follows the id).
+    auto qsoLogged = capture ("05_QSOLogged.hex");
+    auto* bytes = static_cast<juce::uint8*> (qsoLogged.getData());
+    const auto dayAt = 16 + (size_t) juce::ByteOrder::bigEndianInt (bytes + 12);
+    const auto julianDay = h.now / 86400000 + 2440588;
+
+    for (size_t i = 0; i < 8; ++i)
+        bytes[dayAt + i] = (juce::uint8) (julianDay >> (8 * (7 - i)));
+
+    ASSERT_TRUE (h.send (qsoLogged));
+    juce::SharedResourcePointer<HunterLog> hunterLog;
+    const auto spot = h.main->getSotaSpots().getLatestSpot ("W9XYZ");
+    EXPECT_EQ (hunterLog->needFor (spot, h.now), Need::workedToday);
     EXPECT_TRUE (h.main->getCardStack().getCard (0)->getSortFacts().worked);
 
     // The logged ADIF is written through the save dialog, with the summit added.
@@ -243,7 +253,7 @@ TEST (MainComponent, aLoggedContactMarksTheCardWorkedUntilTheUtcDayChanges)
     h.now = dayStart + 86400000 + 1000;
     h.main->tick();
     h.settle();
-    EXPECT_FALSE (contacts->hasContact ("W9XYZ", "W9/IL-001"));
+    EXPECT_EQ (hunterLog->needFor (spot, h.now), Need::none);
     EXPECT_FALSE (h.main->getCardStack().getCard (0)->getSortFacts().worked);
     EXPECT_TRUE (h.main->getExportedReferences().isEmpty());
 }

@@ -1,7 +1,7 @@
 #include "app/WsjtxTraffic.h"
 
 #include "activators/ActivatorRoster.h"
-#include "activators/LoggedContacts.h"
+#include "logs/HunterLog.h"
 #include "alerts/AlertPlayer.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotTestSupport.h"
@@ -72,12 +72,12 @@ namespace
         juce::ValueTree settings = spottest::makeSettings (30);
         spottest::StoreOnlySource spotSource { settings };
         ActivatorRoster roster;
-        LoggedContacts contacts;
+        HunterLog hunterLog;
         RadioStatus radio;
         DataMessageHistory history;
         DialFrequencyHistory dialFrequencies;
         SpottedActivators spotted;
-        AlertPlayer alerts { settings, roster, contacts, radio, [this] { return now; } };
+        AlertPlayer alerts { settings, roster, hunterLog, radio, [this] { return now; } };
         juce::StringArray calls;
         WsjtxTraffic traffic { history, roster, dialFrequencies, spotted, alerts, radio, [this] { return now; }, hooks() };
     };

@@ -24,6 +24,7 @@ namespace
             { SettingsIds::includePotaSpots,         true },
             { SettingsIds::maxSpotAge,               30 },
             { SettingsIds::muteIfWorked,             true },
+            { SettingsIds::neededFirst,              true },
         };
         return cases;
     }

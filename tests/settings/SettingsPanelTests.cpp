@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "settings/AudioFilePathPropertyComponent.h"
+#include "settings/LogFilesPropertyComponent.h"
 #include "settings/NumericTextPropertyComponent.h"
 #include "settings/SettingsIds.h"
 #include "settings/SettingsPanel.h"
@@ -19,7 +20,8 @@ namespace
     /** The alert types in the order of their rows. */
     const AlertType alertRowOrder[] = { AlertType::selectedActivatorHeard, AlertType::selectedActivatorQSY,
                                         AlertType::selectedActivatorQRT, AlertType::anyActivatorHeard,
-                                        AlertType::callingMe, AlertType::txWatchdog, AlertType::newActivator };
+                                        AlertType::callingMe, AlertType::txWatchdog, AlertType::newActivator,
+                                        AlertType::neededReference };
 
     void collectRows (juce::Component& component, juce::Array<juce::PropertyComponent*>& rows)
     {
@@ -122,7 +124,7 @@ namespace
 TEST_F (SettingsPanelTest, showsEverySectionAndRowInOrderAllOpen)
 {
     EXPECT_EQ (panel.getSectionNames(),
-               juce::StringArray ({ "User Info", "WSJT-X Connection", "WSJT-X Behavior", "Spots",
+               juce::StringArray ({ "User Info", "WSJT-X Connection", "WSJT-X Behavior", "Spots", "Hunting",
                                     "Audible Alerts", "Alert Types" }));
 
     for (int i = 0; i < panel.getSectionNames().size(); ++i)
@@ -132,6 +134,7 @@ TEST_F (SettingsPanelTest, showsEverySectionAndRowInOrderAllOpen)
                                  "UDP Address", "UDP Port",
                                  "Highlight Spots", "Auto Erase on Freq Change",
                                  "Include POTA", "Maximum Age", "Hide QRT Spots",
+                                 "My Logs", "Needed spots first", "Show only needed spots",
                                  "Mute All", "Mute Worked Activators" };
 
     for (auto type : alertRowOrder)
@@ -143,6 +146,7 @@ TEST_F (SettingsPanelTest, showsEverySectionAndRowInOrderAllOpen)
 
     EXPECT_EQ (names, expected);
     EXPECT_EQ (alertName (AlertType::newActivator), "New Activator Spotted");
+    EXPECT_EQ (alertName (AlertType::neededReference), "Needed Reference Spotted");
     EXPECT_EQ (getGuiClass (panel), "settingsPanel");
     EXPECT_EQ (&panel.getLookAndFeel(), &top.laf.get());
 }
@@ -479,4 +483,49 @@ TEST_F (SettingsPanelTest, rendersEveryRowLegibly)
 
     // The panel's own background shows between the sections' rows, not the backdrop.
     EXPECT_EQ (image.getPixelAt (panel.getWidth() - 1, panel.getHeight() - 1), juce::Colour (0xff303030));
+}
+
+TEST_F (SettingsPanelTest, myLogsListsFilesAddedByBrowsingOrDroppingAndShowsMissingOnesRed)
+{
+    auto& logs = dynamic_cast<LogFilesPropertyComponent&> (row ("My Logs"));
+    EXPECT_EQ (logs.getNumLines(), 1);
+    EXPECT_EQ (logs.getLine (0).getText(), LogFilesPropertyComponent::emptyText);
+
+    const auto kept = folder.file ("wsjtx_log.adi");
+    ASSERT_TRUE (kept.replaceWithText ("<call:5>Q1AAA <eor>"));
+    const auto gone = folder.file ("gone.adi");
+
+    // Browsing adds the chosen files (the dialog offers ADIF files).
+    juce::String offered;
+    logs.chooseFiles = [&] (const juce::String& wildcard, std::function<void (const juce::Array<juce::File>&)> done)
+    {
+        offered = wildcard;
+        done ({ kept, gone });
+    };
+    logs.browse();
+    EXPECT_TRUE (offered.contains ("*.adi"));
+    EXPECT_EQ (settings[SettingsIds::myLogs].toString(), kept.getFullPathName() + "\n" + gone.getFullPathName());
+
+    // Dropping adds what is not there yet; a relative path is no file to read.
+    const auto other = folder.file ("other.adif");
+    ASSERT_TRUE (other.replaceWithText (""));
+    logs.filesDropped ({ kept.getFullPathName(), other.getFullPathName(), "relative.adi" }, 10, 10);
+    EXPECT_EQ (logs.getPaths(), juce::StringArray (kept.getFullPathName(), gone.getFullPathName(), other.getFullPathName()));
+
+    testhelpers::runMessageLoopFor (20);
+    ASSERT_EQ (logs.getNumLines(), 3);
+    EXPECT_EQ (logs.getHeight(), 3 * LogFilesPropertyComponent::lineHeight) << "the row grows by a line per file";
+    EXPECT_NE (logs.getLine (0).findColour (juce::Label::textColourId), juce::Colours::red);
+    EXPECT_EQ (logs.getLine (1).findColour (juce::Label::textColourId), juce::Colours::red);
+
+    panel.setSize (500, panel.getTotalContentHeight());
+    top.setSize (panel.getWidth(), panel.getHeight());
+    const auto rowTop = panel.getLocalPoint (&logs, juce::Point<int>()).y;
+    snapshot::save (panel.createComponentSnapshot ({ 0, rowTop - 30, 500, 3 * 25 + 90 }, true, 2.0f), "SettingsPanel-my-logs-x2");
+
+    // The cross takes a file off the list (once the click is over).
+    logs.getRemoveButton (1).triggerClick();
+    testhelpers::runMessageLoopUntil ([&] { return logs.getPaths().size() == 2; });
+    EXPECT_EQ (logs.getPaths(), juce::StringArray (kept.getFullPathName(), other.getFullPathName()));
+
 }

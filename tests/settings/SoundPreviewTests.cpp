@@ -3,7 +3,7 @@
 #include "support/TestHelpers.h"
 
 #include "activators/ActivatorRoster.h"
-#include "activators/LoggedContacts.h"
+#include "logs/HunterLog.h"
 #include "alerts/AlertPlayer.h"
 #include "settings/SettingsIds.h"
 #include "settings/SoundPreview.h"
@@ -14,9 +14,9 @@ TEST (SoundPreview, thePlayButtonsSoundThroughTheSharedPlayerWhateverTheMuteSett
     juce::ValueTree settings (SettingsIds::SKARVEL_SETTINGS);
     settings.setProperty (SettingsIds::muteAll, true, nullptr);
     ActivatorRoster roster;
-    LoggedContacts contacts;
+    HunterLog hunterLog;
     RadioStatus radio;
-    AlertPlayer alertPlayer (settings, roster, contacts, radio);
+    AlertPlayer alertPlayer (settings, roster, hunterLog, radio);
     SoundPlayerHarness audio;
     testhelpers::TempFolder folder;
 

@@ -43,7 +43,7 @@ TEST (ValueTreeKeeper, FirstStartGetsDefaultsAndWritesThemAboutASecondLater)
 
     juce::ValueTree loaded (SettingsIds::SKARVEL_SETTINGS);
     ASSERT_EQ (loadTreeFromFile (loaded, file, "SKARVEL_SETTINGS"), "");
-    EXPECT_EQ (loaded.getNumProperties(), 9);
+    EXPECT_EQ (loaded.getNumProperties(), 10);
     EXPECT_EQ ((int) loaded[SettingsIds::udpPort], 2237);
 }
 

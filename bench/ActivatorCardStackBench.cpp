@@ -8,6 +8,7 @@
 // main component's rebuild does. The number of cards made is reported as the counter "cards".
 
 #include "activators/ActivatorCardStack.h"
+#include "wsjtx/RadioStatus.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
 #include "ui/SkarvelLAF.h"

@@ -23,16 +23,6 @@ const ActivatorRecord* ActivatorRoster::find (const juce::String& callsign) cons
     return found != indexOf.end() ? &records[found->second] : nullptr;
 }
 
-std::optional<juce::String> ActivatorRoster::spotLocationCode (const juce::String& callsign) const
-{
-    const juce::ScopedLock sl (lock);
-
-    if (auto* record = find (callsign); record != nullptr && record->spot.isValid())
-        return record->locationCode;
-
-    return std::nullopt;
-}
-
 std::optional<ActivatorRecord> ActivatorRoster::lookUp (const juce::String& callsign) const
 {
     const juce::ScopedLock sl (lock);

@@ -80,9 +80,6 @@ public:
     Before updateFromDecode (const WSJTXDecode& decode, const juce::String& sender,
                              juce::int64 decodeTime, bool isCQ);
 
-    /** The location code of the callsign's spot, or nothing when it has no record or no spot. Any
-        thread; a cheap look-up for the receive thread, which must not copy whole records. */
-    std::optional<juce::String> spotLocationCode (const juce::String& callsign) const;
 
     //==============================================================================
     /** Removes the records idle for more than maxIdleMinutes (the timer runs this). */

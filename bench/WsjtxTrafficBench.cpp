@@ -16,7 +16,7 @@
 #include "spots/SpottedActivators.h"
 #include "wsjtx/DataMessageHistory.h"
 #include "wsjtx/DecodedTextParser.h"
-#include "wsjtx/DialFrequencyHistory.h"
+#include "wsjtx/InstanceFollower.h"
 #include "wsjtx/RadioStatus.h"
 
 #include <benchmark/benchmark.h>
@@ -62,7 +62,8 @@ namespace
             WSJTXStatus status;
             status.dialFrequency = 14'074'000;
             status.mode = "FT8";
-            traffic.statusReceived (status);
+            status.header.id = "WSJT-X";
+            traffic.statusReceived (status, "127.0.0.1", 2237);
             prepareDecodedTextParser();
         }
 
@@ -73,11 +74,11 @@ namespace
         HunterLog hunterLog;
         RadioStatus radio;
         DataMessageHistory history;
-        DialFrequencyHistory dialFrequencies;
+        InstanceFollower follower { radio, nullptr };
         SpottedActivators spotted;
         AlertPlayer alerts { settings, roster, hunterLog, radio, [this] { return now; } };
         int cardRequests = 0;
-        WsjtxTraffic traffic { history, roster, dialFrequencies, spotted, alerts, radio, [this] { return now; }, hooks() };
+        WsjtxTraffic traffic { history, roster, follower, spotted, alerts, radio, [this] { return now; }, hooks() };
 
         WsjtxTraffic::Hooks hooks()
         {
@@ -99,6 +100,7 @@ static void TrafficDecodeFromSpottedActivator (benchmark::State& state)
     decode.deltaTime = 0.2;
     decode.deltaFrequency = 1234;
     decode.mode = "~";
+    decode.header.id = "WSJT-X";
 
     juce::StringArray lines;
 

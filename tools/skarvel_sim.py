@@ -565,7 +565,7 @@ class Simulator:
                              synthetic=args.pota_activators)
         self.counts = {"heartbeat": 0, "status": 0, "decode": 0, "clear_sent": 0, "qso_logged": 0,
                        "logged_adif": 0, "close": 0, "configure": 0, "reply": 0, "reply_ignored": 0,
-                       "highlight": 0, "clearall": 0, "clear_received": 0, "bad_datagram": 0,
+                       "highlight": 0, "clearall": 0, "unhighlight": 0, "clear_received": 0, "bad_datagram": 0,
                        "http_requests": 0, "spot_requests": 0, "flood_sent": 0, "hostile_sent": 0}
         dial, mode = DIALS[0]
         self.radio = {"dial_frequency": dial, "mode": mode, "dx_call": "", "report": "-15", "tx_mode": mode,
@@ -573,6 +573,7 @@ class Simulator:
                       "de_call": args.callsign, "de_grid": args.grid, "dx_grid": "", "tx_watchdog": False,
                       "sub_mode": "", "fast_mode": False, "special_op_mode": 0, "frequency_tolerance": UNCHANGED,
                       "tr_period": UNCHANGED, "configuration_name": "Default", "tx_message": ""}
+        self.coloured = set()                      # callsigns coloured now, kept as WSJT-X 2.6.1 keeps them
         self.dial_index = 0
         self.sent_decodes = deque(maxlen=2000)     # (time_ms, message) of recent decodes, for Reply matching
         self.qso = None                            # the contact under way after a Reply
@@ -685,6 +686,14 @@ class Simulator:
             self.count("highlight")
             if m["callsign"] == "CLEARALL!":
                 self.count("clearall")
+            # WSJT-X 2.6.1 takes a colour away only for a highlight whose colours are both invalid; it keeps
+            # anything else, CLEARALL! included, as one more coloured callsign.
+            with self.count_lock:
+                if m["background"] or m["foreground"]:
+                    self.coloured.add(m["callsign"])
+                else:
+                    self.coloured.discard(m["callsign"])
+                    self.counts["unhighlight"] += 1
             self.say("recv", "HighlightCallsign from %s: %s background=%s foreground=%s last-only=%d" % (
                 m["id"], m["callsign"], m["background"] or "none", m["foreground"] or "none", m["highlight_last"]))
         elif t == CLEAR:
@@ -938,7 +947,8 @@ class Simulator:
         with self.state_lock:
             with self.count_lock:
                 counts = dict(self.counts)
-            return {"counts": counts, "dialFrequency": self.radio["dial_frequency"],
+                coloured = sorted(self.coloured)
+            return {"counts": counts, "coloured": coloured, "dialFrequency": self.radio["dial_frequency"],
                     "mode": self.radio["mode"], "dxCall": self.radio["dx_call"], "dxGrid": self.radio["dx_grid"],
                     "transmitting": self.radio["transmitting"], "txEnabled": self.radio["tx_enabled"],
                     "httpPort": self.http_port, "udpPort": self.udp.getsockname()[1] if self.udp else None,

@@ -224,7 +224,13 @@ std::optional<ActivatorDetail::Texts> ActivatorDetail::computeTexts (const std::
         texts.lastHeard = "Last Heard: " + durationPhrase (minutesSince (record->lastHeard, now)) + " ago";
 
         if (! messages.empty())
+        {
             texts.lastHeard << periodText (messages.back());
+
+            // With several programs on the link, which of them heard it.
+            if (radioStatus.instances.getNumOnline() > 1 && messages.back().instance.isNotEmpty())
+                texts.lastHeard << " (" << messages.back().instance << ")";
+        }
     }
 
     // A CQ from before WSJT-X last cleared its windows is no longer there to be answered.
@@ -343,6 +349,7 @@ void ActivatorDetail::showMessages (const std::vector<DecodedMessage>& messages)
     };
 
     juce::String lastHeading;
+    const auto nameInstances = radioStatus.instances.getNumOnline() > 1;
 
     for (const auto& message : messages)
     {
@@ -355,7 +362,7 @@ void ActivatorDetail::showMessages (const std::vector<DecodedMessage>& messages)
         }
 
         const auto toMe = myCall.isNotEmpty() && message.receiver == myCall;
-        append (formatHistoryLine (message) + "\n", juce::Colour (toMe ? highlightColour : historyTextColour));
+        append (formatHistoryLine (message, nameInstances) + "\n", juce::Colour (toMe ? highlightColour : historyTextColour));
     }
 
     if (run.isNotEmpty())

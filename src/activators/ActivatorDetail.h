@@ -70,7 +70,7 @@ public:
     /** Opens a web page: openWebLink (the system's browser, https only) unless replaced. */
     std::function<void (const juce::String&)> openLink = [] (const juce::String& url) { openWebLink (url); };
 
-    /** Where the "REPLY CQ" button sends the activator's last CQ (to be answered in WSJT-X). */
+    /** Where the "REPLY CQ" button sends the activator's last CQ (WSJT-X answers it in the program that decoded it). */
     std::function<void (const WSJTXDecode& cq)> onReply;
 
     /** The reply action of the "REPLY CQ" button: hands the stored CQ to onReply. */

@@ -32,6 +32,7 @@ MainComponent::MainComponent (const Options& options)
     : settingsKeeper (SettingsIds::SKARVEL_SETTINGS, options.settingsFile),
       clock (options.clock ? options.clock : [] { return juce::Time::currentTimeMillis(); }),
       currentDay (utcDayNumber (clock())),
+      link (options.udpRetryIntervalMs),
       sotaSpots (settingsKeeper.tree, options.sotaServiceUrl),
       potaSpots (settingsKeeper.tree, options.potaServiceUrl),
       statusStrip (*radioStatus, *lookAndFeel),
@@ -39,7 +40,7 @@ MainComponent::MainComponent (const Options& options)
       logSaveLocation (options.logSaveChooser, options.logSaveFolder),
       logger ("Skarvel", options.logFolder),
       alertPlayer (settingsKeeper.tree, *roster, *hunterLog, *radioStatus, clock),
-      traffic (*history, *roster, dialFrequencyHistory, spottedActivators, alertPlayer, *radioStatus, clock, makeTrafficHooks()),
+      traffic (*history, *roster, follower, spottedActivators, alertPlayer, *radioStatus, clock, makeTrafficHooks()),
       openLink (options.openLink ? options.openLink : [] (const juce::String& url) { openWebLink (url); }),
       openFile (options.openFile ? options.openFile : [] (const juce::File& file) { file.startAsProcess(); }),
       copyToClipboard (options.copyToClipboard ? options.copyToClipboard
@@ -71,6 +72,7 @@ MainComponent::MainComponent (const Options& options)
     statusStrip.takeDecodes = [this] { return traffic.takeDecodesToCount(); };
     statusStrip.onGraphReady = [this] { traffic.startCountingDecodes(); };
     statusStrip.onBandSummaryDue = [this] { updateBandSummary(); };
+    statusStrip.getInstanceSelector().onChange = [this] { pinSelectedInstance(); };
     radioStatus->online.addListener (this);
     addAndMakeVisible (statusStrip);
     addAndMakeVisible (statusStrip.getBandSummary());
@@ -78,7 +80,7 @@ MainComponent::MainComponent (const Options& options)
 
     setGuiClass (filterToggle, "controls");
     filterToggle.setEnabled (false);
-    filterToggle.onClick = [this] { applyCardFilter(); };
+    filterToggle.onClick = [this] { applyCardFilter(); requestHighlights (true); };
     addAndMakeVisible (filterToggle);
 
     cardStack.onSelect = [this] (const juce::String& dxCall, const juce::String& dxGrid) { link.sendConfigure (dxCall, dxGrid); };
@@ -112,14 +114,15 @@ MainComponent::MainComponent (const Options& options)
     registerSpotSources();
     link.addListener (this);
     link.connect ((int) settings[SettingsIds::udpPort], settings[SettingsIds::udpAddress].toString());
+    showListenProblem();
     startTimer (tickIntervalMs);
     prepareDecodedTextParser();
 }
 
 MainComponent::~MainComponent()
 {
-    // WSJT-X drops our highlighting while the socket is still open: stopping the link shuts it.
-    highlighter->clearAll();
+    // Every colour goes from every window while the socket is still open: stopping the link shuts it.
+    highlighter->clearEverywhere();
 
     // The receive thread calls into this object: it stops before anything here goes away, and only
     // then is this listener taken off the link (taking it off waits for a call in progress).
@@ -150,8 +153,22 @@ WsjtxTraffic::Hooks MainComponent::makeTrafficHooks()
     hooks.cardsChanged = [this] { applyCardFilter(); };
     hooks.decodesToCount = [this] { statusStrip.decodesCounted(); };
     hooks.transmittingChanged = [this] { post ([] (MainComponent& mc) { mc.statusStrip.transmittingChanged(); }); };
-    hooks.dialFrequencyChanged = [this] (juce::int64 previous) { post ([previous] (MainComponent& mc) { mc.handleFrequencyChange (previous); }); };
+    hooks.dialFrequencyChanged = [this] (juce::int64 previous, bool followsAnother)
+    {
+        post ([previous, followsAnother] (MainComponent& mc) { mc.handleFrequencyChange (previous, followsAnother); });
+    };
     hooks.dxCallChanged = [this] (const juce::String& previous) { post ([previous] (MainComponent& mc) { mc.handleDxCallChange (previous); }); };
+    hooks.instanceCameBack = [this] (const juce::String& id)
+    {
+        // Whatever its window still shows of ours is taken away before it is coloured again.
+        post ([id] (MainComponent& mc)
+        {
+            mc.highlighter->clear (id);
+            mc.requestHighlights (false);
+        });
+    };
+    hooks.highlightsToRedo = [this] { post ([] (MainComponent& mc) { mc.requestHighlights (true); }); };
+    hooks.instancesChanged = [this] { instanceSelectorUpdate.trigger(); };
     // The spot stores and the contacts list belong to the message thread.
     hooks.qsoLogged = [this] (const WSJTXQSOLogged& qso) { post ([qso] (MainComponent& mc) { mc.recordLoggedContact (qso); }); };
     hooks.adifLogged = [this] (const juce::String& text) { post ([text] (MainComponent& mc) { mc.exportAdif (text); }); };
@@ -166,6 +183,7 @@ void MainComponent::fillKeyTable()
     {
         filterToggle.setToggleState (! filterToggle.getToggleState(), juce::dontSendNotification);
         applyCardFilter();
+        requestHighlights (true);
         return true;
     });
     keys.addKey (juce::KeyPress::upKey,   [this] { return cardStack.selectAdjacent (0), true; });
@@ -251,6 +269,11 @@ void MainComponent::timerCallback()
         showHunterLogChange();
     }
 
+    // A program silent for 16 s drops out; spots age past the maximum without any event.
+    traffic.followChanged (follower.expire (now), false);
+    showListenProblem();
+    highlightUpdate.trigger();
+
     statusStrip.tick (now);
 }
 
@@ -284,6 +307,7 @@ void MainComponent::recordLoggedContact (const WSJTXQSOLogged& qso)
 void MainComponent::showHunterLogChange()
 {
     applyCardFilter();
+    highlightUpdate.trigger();   // worked today: no longer coloured
 
     if (detailPanel != nullptr)
         detailPanel->refresh();
@@ -392,52 +416,144 @@ void MainComponent::refreshSpotSources()
 }
 
 //==============================================================================
-void MainComponent::highlightCallsign (const juce::String& callsign)
+void MainComponent::requestHighlights (bool clearFirst)
 {
-    if (! (bool) settingsKeeper.tree[SettingsIds::highlightSpots])
-        return;
-
-    const auto style = callsign == radioStatus->getDxCall() ? CallsignHighlighter::dxCallStyle
-                                                            : CallsignHighlighter::otherCallStyle;
-    highlighter->highlight (callsign, style);
+    clearHighlightsFirst = clearHighlightsFirst || clearFirst;
+    highlightUpdate.trigger();
 }
 
 void MainComponent::highlightSpottedActivators()
 {
-    if (! (bool) settingsKeeper.tree[SettingsIds::highlightSpots])
+    const auto followed = follower.getFollowedId();
+    const auto online = radioStatus->instances.getOnline();
+    const auto clearFirst = std::exchange (clearHighlightsFirst, false);
+
+    // Colours stay only in the window of the program followed; one that went quiet keeps its book
+    // until it is heard again.
+    for (const auto& instance : online)
+        if (instance.id != followed)
+            highlighter->clear (instance.id);
+
+    if (followed.isEmpty())
         return;
 
-    const auto status = radioStatus->getLastStatus();
-    juce::StringArray callsigns;
+    HighlightBook::Styles wanted;
 
-    for (auto* source : getActiveSpotSources())
-        callsigns.addArray (source->getActivatorsOn ((juce::int64) status.dialFrequency, status.mode));
+    if ((bool) settingsKeeper.tree[SettingsIds::highlightSpots])
+    {
+        const auto status = radioStatus->getLastStatus();
+        juce::StringArray spotted, worked;
 
-    for (const auto& callsign : callsigns)
-        highlightCallsign (callsign);
+        for (auto* source : getActiveSpotSources())
+        {
+            for (const auto& spot : source->getSpotsOn ((juce::int64) status.dialFrequency, status.mode, clock()))
+            {
+                const auto activator = spot[SpotIds::activator].toString();
+                spotted.addIfNotAlreadyThere (activator);
+
+                if (hunterLog->needFor (spot, clock()) == Need::workedToday)
+                    worked.addIfNotAlreadyThere (activator);
+            }
+        }
+
+        wanted = HighlightBook::wanted (spotted, status.dxCall, worked);
+    }
+
+    highlighter->apply (followed, wanted, clearFirst);
 }
 
 //==============================================================================
-void MainComponent::handleFrequencyChange (juce::int64 previousDialFrequency)
+void MainComponent::showListenProblem()
 {
-    if (radioStatus->getLastStatus().dialFrequency > 0)
+    const auto problem = link.getListenProblem();
+
+    if (problem == shownListenProblem)
+        return;
+
+    shownListenProblem = problem;
+    statusStrip.showListenProblem (problem.isNotEmpty() ? listenProblemField() : juce::String(),
+                                   problem.isNotEmpty() ? "Cannot listen for WSJT-X: " + problem + "; trying again every "
+                                                            + juce::String (juce::jmax (1, link.getRetryIntervalMs() / 1000)) + " s"
+                                                        : juce::String());
+    traffic.radioWentOffline();
+}
+
+juce::String MainComponent::listenProblemField() const
+{
+    const auto& settings = settingsKeeper.tree;
+    return listenProblemText (settings[SettingsIds::udpAddress].toString(), (int) settings[SettingsIds::udpPort]);
+}
+
+void MainComponent::showInstanceSelector()
+{
+    const auto online = radioStatus->instances.getOnline();
+    const auto pinned = radioStatus->instances.getPinnedId();
+    auto& selector = statusStrip.getInstanceSelector();
+
+    selector.clear (juce::dontSendNotification);
+    selector.addItem ("Auto: " + follower.getFollowedId(), 1);
+
+    for (size_t i = 0; i < online.size(); ++i)
+    {
+        selector.addItem (online[i].id, (int) i + 2);
+
+        if (online[i].id == pinned)
+            selector.setSelectedId ((int) i + 2, juce::dontSendNotification);
+    }
+
+    if (selector.getSelectedId() == 0)
+        selector.setSelectedId (1, juce::dontSendNotification);
+
+    const auto show = online.size() > 1;
+
+    if (show != selector.isVisible())
+    {
+        selector.setVisible (show);
+        statusStrip.resized();
+    }
+
+    // The history lines and the detail panel name the instance only while there is more than one.
+    if (detailPanel != nullptr)
+    {
+        detailPanel->refresh();
+        detailPanel->updateMessageHistoryDisplay();
+    }
+}
+
+void MainComponent::pinSelectedInstance()
+{
+    auto& selector = statusStrip.getInstanceSelector();
+    const auto id = selector.getSelectedId();
+    const auto pinned = id > 1 ? selector.getItemText (selector.indexOfItemId (id)) : juce::String();
+
+    traffic.followChanged (follower.pin (pinned), false);
+    juce::Logger::writeToLog (pinned.isEmpty() ? juce::String ("Following the most recently active WSJT-X instance")
+                                               : "Following the WSJT-X instance \"" + pinned + "\"");
+}
+
+void MainComponent::handleFrequencyChange (juce::int64 previousDialFrequency, bool followsAnother)
+{
+    const auto dial = (juce::int64) radioStatus->getLastStatus().dialFrequency;
+
+    if (dial > 0)
         filterToggle.setEnabled (true);
 
-    if (previousDialFrequency != 0 && (bool) settingsKeeper.tree[SettingsIds::clearWindowsOnFreqChange])
+    // Following another program is no change of frequency in any window.
+    if (previousDialFrequency != 0 && ! followsAnother && (bool) settingsKeeper.tree[SettingsIds::clearWindowsOnFreqChange])
         link.sendClear();
 
-    statusStrip.dialFrequencyChanged (previousDialFrequency);
+    statusStrip.dialFrequencyChanged (previousDialFrequency, followsAnother);
     applyCardFilter();
-    highlighter->clearAll();
-    highlightSpottedActivators();
+
+    // Another band, or another program's window: every colour goes, then the new ones come.
+    requestHighlights (followsAnother
+                        || bandNameForFrequency (previousDialFrequency, false) != bandNameForFrequency (dial, false));
 }
 
 void MainComponent::handleDxCallChange (const juce::String& previousDxCall)
 {
-    if (previousDxCall.isNotEmpty())
-        highlighter->unhighlight (previousDxCall);
-
-    highlightSpottedActivators();
+    juce::ignoreUnused (previousDxCall);   // the highlight book knows what to take away
+    requestHighlights (false);
 
     const auto dx = radioStatus->getDxCall();
 
@@ -446,8 +562,6 @@ void MainComponent::handleDxCallChange (const juce::String& previousDxCall)
         detailPanel.reset();
         return;
     }
-
-    highlightCallsign (dx);
 
     if (roster->lookUp (dx).has_value())
     {
@@ -483,6 +597,7 @@ void MainComponent::valueTreePropertyChanged (juce::ValueTree& tree, const juce:
     {
         roster->updateFromSpot (tree);
         spottedUpdate.trigger();
+        highlightUpdate.trigger();
     }
 }
 
@@ -493,15 +608,11 @@ void MainComponent::settingChanged (const juce::Identifier& property)
         registerSpotSources();
         applyCardFilter();
         updateBandSummary();
-        highlighter->clearAll();
-        highlightSpottedActivators();
+        requestHighlights (true);
     }
     else if (property == SettingsIds::highlightSpots)
     {
-        if ((bool) settingsKeeper.tree[SettingsIds::highlightSpots])
-            highlightSpottedActivators();
-        else
-            highlighter->clearAll();
+        highlightSpottedActivators();
     }
     else if (property == SettingsIds::maxSpotAge || property == SettingsIds::hideQRT)
     {
@@ -509,6 +620,7 @@ void MainComponent::settingChanged (const juce::Identifier& property)
         refreshSpotSources();
         applyCardFilter();
         updateBandSummary();
+        highlightUpdate.trigger();
     }
     else if (property == SettingsIds::neededFirst || property == SettingsIds::onlyNeededSpots)
     {
@@ -522,6 +634,7 @@ void MainComponent::settingChanged (const juce::Identifier& property)
     {
         link.connect ((int) settingsKeeper.tree[SettingsIds::udpPort],
                       settingsKeeper.tree[SettingsIds::udpAddress].toString());
+        showListenProblem();
     }
 }
 
@@ -536,11 +649,8 @@ void MainComponent::spotAdded (const juce::ValueTree& spot)
     // The alerts compare with what the roster held before this spot.
     alertPlayer.alertForSpot (spot);
 
-    // A spot without a frequency is on no frequency: it never matches the dial.
-    const auto hz = spotFrequencyHz (spot);
-
-    if (hz > 0 && hz == (juce::int64) radioStatus->getLastStatus().dialFrequency)
-        highlightCallsign (spot[SpotIds::activator].toString());
+    // A new spot on the dial is coloured, a QRT spot or one elsewhere takes its activator's colour away.
+    highlightUpdate.trigger();
 
     roster->updateFromSpot (spot);
     spottedUpdate.trigger();
@@ -555,6 +665,7 @@ void MainComponent::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueT
     {
         spottedUpdate.trigger();
         updateBandSummary();
+        highlightUpdate.trigger();
     }
 }
 

@@ -22,7 +22,7 @@
 #include "ui/SkarvelLAF.h"
 #include "wsjtx/CallsignHighlighter.h"
 #include "wsjtx/DataMessageHistory.h"
-#include "wsjtx/DialFrequencyHistory.h"
+#include "wsjtx/InstanceFollower.h"
 #include "wsjtx/RadioStatus.h"
 #include "wsjtx/WSJTXInterface.h"
 
@@ -56,6 +56,7 @@ public:
         juce::File logSaveFolder = LogSaveLocation::getDefaultFolder();
         LogSaveLocation::Chooser logSaveChooser;    ///< empty: the native save dialog
         bool openAudioDevice = true;                ///< false in tests: no sound card is touched
+        int udpRetryIntervalMs = WSJTXInterface::defaultRetryIntervalMs;   ///< how often a failed listen is retried
 
         /** The time in ms since 1970 UTC (the system clock when empty). */
         std::function<juce::int64()> clock;
@@ -77,8 +78,8 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
 
     //==============================================================================
-    void heartbeatReceived (const WSJTXHeartbeat&, const juce::String&, int) override       { traffic.heartbeatReceived(); }
-    void statusReceived (const WSJTXStatus& s, const juce::String&, int) override           { traffic.statusReceived (s); }
+    void heartbeatReceived (const WSJTXHeartbeat& h, const juce::String& a, int p) override  { traffic.heartbeatReceived (h, a, p); }
+    void statusReceived (const WSJTXStatus& s, const juce::String& a, int p) override       { traffic.statusReceived (s, a, p); }
     void decodeReceived (const WSJTXDecode& d, const juce::String&, int) override           { traffic.decodeReceived (d); }
     void clearReceived (const WSJTXHeader&, const juce::String&, int) override              { traffic.clearReceived(); }
     void qsoLoggedReceived (const WSJTXQSOLogged& q, const juce::String&, int) override     { traffic.qsoLoggedReceived (q); }
@@ -98,10 +99,9 @@ public:
     /** Makes every active spot source fetch at once. */
     void refreshSpotSources();
 
-    /** Colours the callsign in WSJT-X (the DX-call style for WSJT-X's DX call), if highlighting is on. */
-    void highlightCallsign (const juce::String& callsign);
-
-    /** Colours every activator spotted on the radio's frequency and mode, if highlighting is on. */
+    /** Brings the colours in the followed instance's window up to date with the spots, now: the activators
+        spotted on its dial frequency and mode and its DX call, none worked today, nothing when highlighting is
+        off; colours in the window of an instance no longer followed are taken away. */
     void highlightSpottedActivators();
 
     /** Opens the settings window, or brings the open one to the front. */
@@ -123,6 +123,7 @@ public:
     juce::Label& getBandSummary() noexcept                   { return statusStrip.getBandSummary(); }
     LedVector& getLinkIndicator() noexcept                   { return statusStrip.getLinkIndicator(); }
     juce::ToggleButton& getFilterToggle() noexcept           { return filterToggle; }
+    juce::ComboBox& getInstanceSelector() noexcept           { return statusStrip.getInstanceSelector(); }
     juce::Viewport& getCardViewport() noexcept               { return cardViewport; }
     BasicWindow* getSettingsWindow() const noexcept          { return settingsWindow.getComponent(); }
 
@@ -153,13 +154,18 @@ private:
 
     void rebuildCards();
     void showBandSummary();
-    void handleFrequencyChange (juce::int64 previousDialFrequency);
+    void handleFrequencyChange (juce::int64 previousDialFrequency, bool followsAnother);
     void handleDxCallChange (const juce::String& previousDxCall);
     void exportAdif (const juce::String& adifText);
 
     juce::Array<SpotterBase*> getActiveSpotSources();
     juce::StringArray getActiveProgramNames();
     void refreshSpottedActivators();
+    void showListenProblem();
+    juce::String listenProblemField() const;
+    void showInstanceSelector();
+    void pinSelectedInstance();
+    void requestHighlights (bool clearFirst);
     void recordLoggedContact (const WSJTXQSOLogged& qso);
     void showHunterLogChange();
     void post (std::function<void (MainComponent&)> work);
@@ -177,13 +183,14 @@ private:
 
     juce::int64 currentDay;
 
-    WSJTXInterface link;
-    DialFrequencyHistory dialFrequencyHistory;
+    WSJTXInterface link;   // built with the retry interval of the options
+    InstanceFollower follower { *radioStatus, &link };
     SotaSpots sotaSpots;
     PotaSpots potaSpots;
     juce::StringArray exportedReferences;
 
     StatusStrip statusStrip;
+    juce::String shownListenProblem;
     juce::ToggleButton filterToggle { "Filter Spots By Current Band + Mode" };
     ActivatorCardStack cardStack;
     juce::Viewport cardViewport;
@@ -205,6 +212,9 @@ private:
     CoalescedCall cardRebuild { [this] { rebuildCards(); } };
     CoalescedCall bandSummaryUpdate { [this] { showBandSummary(); } };
     CoalescedCall spottedUpdate { [this] { refreshSpottedActivators(); } };
+    CoalescedCall highlightUpdate { [this] { highlightSpottedActivators(); } };
+    CoalescedCall instanceSelectorUpdate { [this] { showInstanceSelector(); } };
+    bool clearHighlightsFirst = false;                 // message thread
     CoalescedCall hunterLogUpdate { [this] { showHunterLogChange(); } };
     SpottedActivators spottedActivators;
     WsjtxTraffic traffic;

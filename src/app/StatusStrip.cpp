@@ -14,8 +14,8 @@ namespace
 }
 
 //==============================================================================
-StatusStrip::StatusStrip (RadioStatus& radioStatusToRead, const SkarvelLAF& laf)
-    : radioStatus (radioStatusToRead)
+StatusStrip::StatusStrip (RadioStatus& radioStatusToRead, const SkarvelLAF& lafToUse)
+    : radioStatus (radioStatusToRead), laf (lafToUse)
 {
     // The link lamp is lit while WSJT-X is heard from.
     linkIndicator.offColour = juce::Colour (0xff555555);
@@ -29,8 +29,8 @@ StatusStrip::StatusStrip (RadioStatus& radioStatusToRead, const SkarvelLAF& laf)
     {
         field->setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
         field->setColour (juce::TextEditor::textColourId, statusTextColour);
-        field->setFont (laf.displayFont);
-        field->applyFontToAllText (laf.displayFont);
+        field->setFont (lafToUse.displayFont);
+        field->applyFontToAllText (lafToUse.displayFont);
         field->setReadOnly (true);
         field->setCaretVisible (false);
         field->setIndents (4, 0);
@@ -41,6 +41,10 @@ StatusStrip::StatusStrip (RadioStatus& radioStatusToRead, const SkarvelLAF& laf)
     radioField.setJustification (juce::Justification::topLeft);
     countdownField.setJustification (juce::Justification::topRight);
     radioField.setText (offlineText, false);
+
+    // Shown only while more than one program speaks on the link: which one the program follows.
+    instanceSelector.setTooltip ("The program Skarvel follows: the one most recently tuned, or the one chosen here");
+    addChildComponent (instanceSelector);
 
     addAndMakeVisible (graph);
     setGuiClass (bandSummary, "bandActivitySummary");
@@ -109,11 +113,12 @@ void StatusStrip::transmittingChanged()
     linkIndicator.repaint();
 }
 
-void StatusStrip::dialFrequencyChanged (juce::int64 previousDialFrequency)
+void StatusStrip::dialFrequencyChanged (juce::int64 previousDialFrequency, bool followsAnother)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    if (previousDialFrequency != 0)
+    // The graph starts with the first frequency known, or with another program followed.
+    if (previousDialFrequency != 0 && ! followsAnother)
         return;
 
     if (graph.getNumSeries() == 0)
@@ -154,14 +159,36 @@ void StatusStrip::showRadioField()
     // The field never says more than the lamp: while WSJT-X is silent it says so.
     if (! (bool) radioStatus.online.getValue())
     {
-        radioField.setText (offlineText, false);
+        setRadioFieldText (listenProblem.isNotEmpty() ? listenProblem : juce::String (offlineText));
         return;
     }
 
     // Before WSJT-X's first Status there is no radio to show yet.
     const auto status = radioStatus.getLastStatus();
     const auto known = status.dialFrequency != 0 || status.mode.isNotEmpty();
-    radioField.setText (known ? radioFieldText ((juce::int64) status.dialFrequency, status.mode) : juce::String(), false);
+    setRadioFieldText (known ? radioFieldText ((juce::int64) status.dialFrequency, status.mode) : juce::String());
+}
+
+void StatusStrip::showListenProblem (const juce::String& fieldText, const juce::String& tooltip)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    listenProblem = fieldText;
+    setRadioFieldText (fieldText.isNotEmpty() ? fieldText : juce::String (offlineText));
+    radioField.setTooltip (tooltip);
+}
+
+void StatusStrip::setRadioFieldText (const juce::String& text)
+{
+    // A longer text (the address and port the link cannot listen on) is set narrower to fit the field.
+    auto font = laf.displayFont;
+    const auto room = (float) juce::jmax (1, radioField.getWidth() - 12);
+
+    if (radioField.getWidth() > 0 && font.getStringWidthFloat (text) > room)
+        font.setHeight (font.getHeight() * room / font.getStringWidthFloat (text));
+
+    radioField.setFont (font);
+    radioField.setText (text, false);
 }
 
 void StatusStrip::flushDecodes()
@@ -183,5 +210,9 @@ void StatusStrip::resized()
     row2.removeFromLeft (10);
     radioField.setBounds (row2.removeFromLeft (225));
     countdownField.setBounds (row2.removeFromRight (55));
+
+    if (instanceSelector.isVisible())
+        instanceSelector.setBounds (row2.removeFromLeft (190).withTrimmedLeft (10));
+
     graph.setBounds (row2.reduced (10, 0));
 }

@@ -47,11 +47,15 @@ public:
     /** The lamp's colour follows WSJT-X's transmitting flag. */
     void transmittingChanged();
 
-    /** The dial frequency changed: the first known frequency starts the graph. */
-    void dialFrequencyChanged (juce::int64 previousDialFrequency);
+    /** The dial frequency changed: the first known frequency (or another program followed) starts a column. */
+    void dialFrequencyChanged (juce::int64 previousDialFrequency, bool followsAnother);
 
     /** Shows the band summary from the spot counts per band of the active programs. */
     void showBandSummary (const std::map<juce::String, int>& countsByBand, const juce::StringArray& programNames);
+
+    /** Shows why the link cannot listen (fieldText, with a tooltip) in place of "WSJT-X OFFLINE" while
+        WSJT-X is silent; an empty fieldText shows "WSJT-X OFFLINE" again. */
+    void showListenProblem (const juce::String& fieldText, const juce::String& tooltip);
 
     /** Asks for the band summary to be recomputed (coalesced; any thread). */
     std::function<void()> onBandSummaryDue;
@@ -63,6 +67,8 @@ public:
     ScrollingGraph<int>& getGraph() noexcept            { return graph; }
     LedVector& getLinkIndicator() noexcept              { return linkIndicator; }
     juce::Label& getBandSummary() noexcept              { return bandSummary; }
+    /** Which program on the link is followed: shown beside the radio field by the owner when several speak. */
+    juce::ComboBox& getInstanceSelector() noexcept      { return instanceSelector; }
 
     static constexpr const char* offlineText = "WSJT-X OFFLINE";
 
@@ -72,13 +78,17 @@ public:
 private:
     void valueChanged (juce::Value&) override;
     void showRadioField();
+    void setRadioFieldText (const juce::String& text);
     void flushDecodes();
     void startSeries (juce::int64 dialFrequencyHz);
 
     RadioStatus& radioStatus;
 
     LedVector linkIndicator;
+    const SkarvelLAF& laf;
     juce::TextEditor clockField, radioField, countdownField;
+    juce::ComboBox instanceSelector;
+    juce::String listenProblem;
     ScrollingGraph<int> graph { 1280, 2 };
     juce::Label bandSummary;
 

@@ -65,3 +65,8 @@ juce::String systemReportClipboardText (const juce::String& systemReport)
     const juce::String title = juce::String ("Skarvel v") + SKARVEL_APPLICATION_VERSION;
     return "\r\n" + title + "\r\n" + juce::String::repeatedString ("-", title.length()) + "\r\n" + systemReport;
 }
+
+juce::String listenProblemText (const juce::String& address, int port)
+{
+    return "NO UDP " + (address.isNotEmpty() ? address + ":" : juce::String ("PORT ")) + juce::String (port);
+}

@@ -28,3 +28,7 @@ juce::String bandSummaryText (const std::map<juce::String, int>& countsByBand, c
 /** What the "I" key copies: CR LF, "Skarvel v" + version, CR LF, a line of "-" as long as that
     title, CR LF, then the system report. */
 juce::String systemReportClipboardText (const juce::String& systemReport);
+
+/** The radio field while the WSJT-X link cannot listen: "NO UDP " + address ":" port
+    ("NO UDP 224.0.0.1:2237"); just the port when no address is set. */
+juce::String listenProblemText (const juce::String& address, int port);

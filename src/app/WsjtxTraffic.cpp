@@ -6,7 +6,6 @@
 #include "spots/SpottedActivators.h"
 #include "wsjtx/DataMessageHistory.h"
 #include "wsjtx/DecodedTextParser.h"
-#include "wsjtx/DialFrequencyHistory.h"
 #include "wsjtx/RadioStatus.h"
 
 namespace
@@ -20,50 +19,57 @@ namespace
 }
 
 WsjtxTraffic::WsjtxTraffic (DataMessageHistory& historyToUse, ActivatorRoster& rosterToUse,
-                            DialFrequencyHistory& dialFrequenciesToUse, const SpottedActivators& spottedToUse,
+                            InstanceFollower& followerToUse, const SpottedActivators& spottedToUse,
                             AlertPlayer& alertsToUse, RadioStatus& radioStatusToUse, Clock clockToUse, Hooks hooksToUse)
-    : history (historyToUse), roster (rosterToUse), dialFrequencies (dialFrequenciesToUse), spotted (spottedToUse),
+    : history (historyToUse), roster (rosterToUse), follower (followerToUse), spotted (spottedToUse),
       alerts (alertsToUse), radioStatus (radioStatusToUse), clock (std::move (clockToUse)), hooks (std::move (hooksToUse))
 {
     jassert (clock != nullptr);
 }
 
 //==============================================================================
-void WsjtxTraffic::heartbeatReceived()
+void WsjtxTraffic::heartbeatReceived (const WSJTXHeartbeat& heartbeat, const juce::String& address, int port)
 {
     radioStatus.markAlive();
+    followChanged (follower.heartbeat (heartbeat, address, port, clock()), false);
 }
 
-void WsjtxTraffic::statusReceived (const WSJTXStatus& status)
+void WsjtxTraffic::statusReceived (const WSJTXStatus& status, const juce::String& address, int port)
 {
     radioStatus.markAlive();
 
     if (status.txWatchdog)
         alerts.alertForStatus (status);
 
-    dialFrequencies.recordAt (clock(), (juce::int64) status.dialFrequency);
+    followChanged (follower.status (status, address, port, clock()), true);
+}
 
-    const auto previous = radioStatus.exchangeLastStatus (status);
-    const auto frequencyChanged = previous.dialFrequency != status.dialFrequency;
-    const auto dxCallChanged = previous.dxCall != status.dxCall;
-    const auto changed = frequencyChanged || dxCallChanged || previous.mode != status.mode;
-
-    const auto wasShowingOffline = radioFieldShowsOffline.exchange (false);
-
-    if (changed || wasShowingOffline)
+void WsjtxTraffic::followChanged (const InstanceFollower::Change& change, bool fromStatus)
+{
+    // The first Status after silence shows the radio again even when nothing of it changed.
+    if (change.radioChanged() || (fromStatus && radioFieldShowsOffline))
     {
+        radioFieldShowsOffline = false;
         call (hooks.radioFieldChanged);
         call (hooks.cardsChanged);
     }
 
-    if (previous.transmitting != status.transmitting)
+    if (change.transmittingChanged())
         call (hooks.transmittingChanged);
 
-    if (frequencyChanged)
-        call (hooks.dialFrequencyChanged, (juce::int64) previous.dialFrequency);
+    if (change.frequencyChanged())
+        call (hooks.dialFrequencyChanged, (juce::int64) change.previous.dialFrequency, change.followsAnother);
 
-    if (dxCallChanged)
-        call (hooks.dxCallChanged, previous.dxCall);
+    if (change.dxCallChanged())
+        call (hooks.dxCallChanged, change.previous.dxCall);
+
+    if (change.cameBack.isNotEmpty())
+        call (hooks.instanceCameBack, change.cameBack);
+    else if (change.followsAnother && ! change.frequencyChanged())
+        call (hooks.highlightsToRedo);
+
+    if (change.onlineSetChanged || change.followsAnother)
+        call (hooks.instancesChanged);
 }
 
 void WsjtxTraffic::decodeReceived (const WSJTXDecode& decode)
@@ -78,7 +84,8 @@ void WsjtxTraffic::decodeReceived (const WSJTXDecode& decode)
 
     const auto start = message.decodeTime;
     const auto end = juce::jmax (start, start + transmissionLengthMs (message.modeCode));
-    message.dialFrequency = dialFrequencies.dominantFrequency (start, end);
+    message.dialFrequency = follower.dialFrequencyOf (decode.header.id, start, end);
+    message.instance = decode.header.id;
 
     history.add (message);
 

@@ -268,12 +268,23 @@ juce::ValueTree SpotterBase::getLatestSpot (const juce::String& callsign) const
 juce::StringArray SpotterBase::getActivatorsOn (juce::int64 frequencyHz, const juce::String& mode) const
 {
     juce::StringArray activators;
+
+    for (const auto& spot : getSpotsOn (frequencyHz, mode))
+        activators.add (spot[SpotIds::activator].toString());
+
+    return activators;
+}
+
+juce::Array<juce::ValueTree> SpotterBase::getSpotsOn (juce::int64 frequencyHz, const juce::String& mode,
+                                                      juce::int64 nowMs) const
+{
+    juce::Array<juce::ValueTree> found;
+    juce::StringArray activators;
     const auto maxAge = readMaxSpotAge();
-    const auto now = juce::Time::currentTimeMillis();
 
     for (const auto& spot : spots)
     {
-        if (static_cast<bool> (spot[SpotIds::isQRT]) || ! isFresh (spot, maxAge, now))
+        if (static_cast<bool> (spot[SpotIds::isQRT]) || ! isFresh (spot, maxAge, nowMs))
             continue;
 
         // A spot without a frequency is on no frequency, not on "any".
@@ -285,10 +296,14 @@ juce::StringArray SpotterBase::getActivatorsOn (juce::int64 frequencyHz, const j
         if (mode.isNotEmpty() && ! spot[SpotIds::mode].toString().equalsIgnoreCase (mode))
             continue;
 
-        activators.addIfNotAlreadyThere (spot[SpotIds::activator].toString());
+        if (activators.contains (spot[SpotIds::activator].toString()))
+            continue;
+
+        activators.add (spot[SpotIds::activator].toString());
+        found.add (spot);
     }
 
-    return activators;
+    return found;
 }
 
 bool SpotterBase::isSpotted (const juce::String& callsign) const

@@ -55,6 +55,10 @@ public:
         frequency is on none. */
     juce::StringArray getActivatorsOn (juce::int64 frequencyHz, const juce::String& mode) const;
 
+    /** The spots behind getActivatorsOn, fresh at nowMs: the first of each activator, in first-seen order. */
+    juce::Array<juce::ValueTree> getSpotsOn (juce::int64 frequencyHz, const juce::String& mode,
+                                             juce::int64 nowMs = juce::Time::currentTimeMillis()) const;
+
     /** True when a fresh spot not marked QRT names the callsign, or its base callsign. */
     bool isSpotted (const juce::String& callsign) const;
 

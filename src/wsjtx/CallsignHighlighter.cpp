@@ -12,47 +12,52 @@ std::pair<juce::Colour, juce::Colour> CallsignHighlighter::getStyleColours (int 
     }
 }
 
-bool CallsignHighlighter::highlight (const juce::String& callsign, int style)
+bool CallsignHighlighter::apply (const juce::String& instance, const HighlightBook::Styles& wanted, bool clearFirst)
 {
-    if (link == nullptr)
-        return false;
-
-    const auto [background, foreground] = getStyleColours (style);
-    const auto sent = link->sendHighlightCallsign (callsign, background, foreground);
-
-    if (sent)
-        highlighted.addIfNotAlreadyThere (callsign, false);
-
-    return sent;
+    return send (instance, book.plan (instance, wanted, clearFirst));
 }
 
-bool CallsignHighlighter::unhighlight (const juce::String& callsign)
+bool CallsignHighlighter::clear (const juce::String& instance)
 {
-    if (link == nullptr)
-        return false;
-
-    const auto sent = link->sendHighlightCallsign (callsign, {}, {});
-
-    if (sent)
-        highlighted.removeString (callsign, false);
-
-    return sent;
+    return send (instance, book.planClear (instance));
 }
 
-bool CallsignHighlighter::clearAll()
+bool CallsignHighlighter::clearEverywhere()
+{
+    bool allSent = true;
+
+    for (const auto& instance : book.getInstances())
+        allSent = clear (instance) && allSent;
+
+    return allSent;
+}
+
+juce::StringArray CallsignHighlighter::getHighlightedCallsigns (const juce::String& instance) const
+{
+    juce::StringArray callsigns;
+
+    for (const auto& entry : book.getColoured (instance))
+        callsigns.add (entry.first);
+
+    return callsigns;
+}
+
+bool CallsignHighlighter::send (const juce::String& instance, const std::vector<HighlightBook::Send>& sends)
 {
     if (link == nullptr)
-        return false;
+        return sends.empty();
 
-    link->sendClearAll();
+    bool allSent = true;
 
-    bool allCleared = true;
+    for (const auto& s : sends)
+    {
+        const auto [background, foreground] = getStyleColours (s.style);
 
-    for (const auto& callsign : highlighted)
-        allCleared = link->sendHighlightCallsign (callsign, {}, {}) && allCleared;
+        if (link->sendHighlightCallsign (instance, s.callsign, background, foreground))
+            book.sent (instance, s);
+        else
+            allSent = false;
+    }
 
-    if (allCleared)
-        highlighted.clear();
-
-    return allCleared;
+    return allSent;
 }

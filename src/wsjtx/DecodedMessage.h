@@ -22,4 +22,5 @@ struct DecodedMessage
     bool isDX = false;                  /**< the CQ is a CQ DX */
     bool isSignoff = false;             /**< the line ends a contact (RRR, RR73, 73, "TNX 73 GL") */
     juce::uint8 apLevel = 0;            /**< WSJT-X's a-priori marker digit 1 to 7; 0 when none */
+    juce::String instance;              /**< sender id of the program that decoded it, e.g. "WSJT-X - IC7300" */
 };

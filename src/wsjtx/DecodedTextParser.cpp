@@ -237,7 +237,7 @@ void prepareDecodedTextParser()
     parseText (scratch, "Q2BBB Q1AAA RR73 a6");
 }
 
-juce::String formatHistoryLine (const DecodedMessage& message)
+juce::String formatHistoryLine (const DecodedMessage& message, bool withInstance)
 {
     juce::String line;
     line.preallocateBytes (static_cast<size_t> (24 + message.text.getNumBytesAsUTF8()));
@@ -246,6 +246,9 @@ juce::String formatHistoryLine (const DecodedMessage& message)
          << "  " << juce::String (message.snr).paddedLeft (' ', 3)
          << "  " << (message.deltaFrequency <= 999 ? " " : "") << juce::String (message.deltaFrequency)
          << "  " << message.text;
+
+    if (withInstance && message.instance.isNotEmpty())
+        line << "  (" << message.instance << ")";
 
     return line;
 }

@@ -33,5 +33,6 @@ void parseText (DecodedMessage& message, const juce::String& text);
 void prepareDecodedTextParser();
 
 /** The line the detail panel lists for a message: "12:34:45   -7   456  CQ Q1AAA FN42" (UTC time of
-    the decode, snr in 3 characters, audio offset in at least 4, then the text). */
-juce::String formatHistoryLine (const DecodedMessage& message);
+    the decode, snr in 3 characters, audio offset in at least 4, then the text); withInstance adds the
+    program that decoded it in brackets ("  (JTDX)") when it is known. */
+juce::String formatHistoryLine (const DecodedMessage& message, bool withInstance = false);

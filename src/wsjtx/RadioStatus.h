@@ -1,11 +1,13 @@
 #pragma once
 
+#include "wsjtx/RadioInstances.h"
 #include "wsjtx/WSJTXStatus.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
 
-/** The latest Status from WSJT-X and whether WSJT-X is heard from at all (false after 16 s of silence).
+/** The latest Status of the WSJT-X instance the program follows, whether any instance is heard from at all
+    (false after 16 s of silence), and every instance's own status.
     Process-wide, held through juce::SharedResourcePointer. Written on the WSJT-X receive thread, read on the
     message thread; `online` changes only on the message thread.
 */
@@ -47,6 +49,10 @@ public:
 
     /** The latest status's DX call alone (cheaper than a copy of the whole status). Any thread. */
     juce::String getDxCall() const;
+
+    //==============================================================================
+    /** Every program heard on the link with its own status, and which one is followed. Any thread. */
+    RadioInstances instances;
 
 private:
     void handleAsyncUpdate() override;

@@ -1,8 +1,13 @@
 #include "wsjtx/WSJTXInterface.h"
 
+#include <cstring>
+
 #if JUCE_WINDOWS
  #include <winsock2.h>
+ #include <ws2tcpip.h>
 #else
+ #include <cerrno>
+ #include <netinet/in.h>
  #include <sys/socket.h>
 #endif
 
@@ -37,6 +42,60 @@ namespace
 
     bool isValidPort (int port)   { return port > 0 && port < 65536; }
 
+    /** The system's text for the latest socket error of this thread. */
+    juce::String lastSocketError()
+    {
+       #if JUCE_WINDOWS
+        return "error " + juce::String (WSAGetLastError());
+       #else
+        return strerror (errno);
+       #endif
+    }
+
+    /** Joins the group on one local interface, named by its IPv4 address. */
+    bool joinOn (juce::DatagramSocket& socket, const juce::IPAddress& group, const juce::IPAddress& interfaceAddress)
+    {
+        ip_mreq request {};
+        std::memcpy (&request.imr_multiaddr.s_addr, group.address, 4);       // both already in network order
+        std::memcpy (&request.imr_interface.s_addr, interfaceAddress.address, 4);
+
+       #if JUCE_WINDOWS
+        return setsockopt ((SOCKET) socket.getRawSocketHandle(), IPPROTO_IP, IP_ADD_MEMBERSHIP,
+                           reinterpret_cast<const char*> (&request), (int) sizeof (request)) == 0;
+       #else
+        return setsockopt (socket.getRawSocketHandle(), IPPROTO_IP, IP_ADD_MEMBERSHIP,
+                           &request, (socklen_t) sizeof (request)) == 0;
+       #endif
+    }
+
+    /** Joins the group on every local IPv4 interface that takes it, loopback included: WSJT-X sends its
+        multicast out of the interfaces its operator chose, and a membership on the default interface alone
+        misses what goes out on loopback. Returns the addresses of the interfaces joined.
+    */
+    juce::StringArray joinOnEveryInterface (juce::DatagramSocket& socket, const juce::String& groupAddress)
+    {
+        const juce::IPAddress group (groupAddress);
+        auto interfaces = juce::IPAddress::getAllAddresses (false);
+        interfaces.addIfNotAlreadyThere (juce::IPAddress::local());
+
+        juce::StringArray joined;
+
+        for (const auto& interfaceAddress : interfaces)
+            if (joinOn (socket, group, interfaceAddress))
+                joined.add (interfaceAddress.toString());
+
+        // Where the interfaces cannot be listed, the system's own choice is better than nothing.
+        if (joined.isEmpty() && socket.joinMulticast (groupAddress))
+            joined.add ("the default interface");
+
+        return joined;
+    }
+
+    const WSJTXHeader& headerOf (const WSJTXHeader& record)   { return record; }
+
+    template <typename Record>
+    const WSJTXHeader& headerOf (const Record& record)       { return record.header; }
+
     bool hasValidMagic (const void* data, size_t numBytes)
     {
         return numBytes >= 4 && juce::ByteOrder::bigEndianInt (data) == wsjtx::magicNumber;
@@ -44,8 +103,8 @@ namespace
 }
 
 //==============================================================================
-WSJTXInterface::WSJTXInterface()
-    : juce::Thread ("WSJTX UDP Thread")
+WSJTXInterface::WSJTXInterface (int retryIntervalMsToUse)
+    : juce::Thread ("WSJTX UDP Thread"), retryIntervalMs (retryIntervalMsToUse)
 {
 }
 
@@ -79,21 +138,86 @@ bool WSJTXInterface::connect (int newPort, const juce::String& newAddress)
 
     auto newSocket = std::make_shared<juce::DatagramSocket> (false);
     enlargeReceiveBuffer (*newSocket);
+    newSocket->setEnablePortReuse (true);   // SO_REUSEPORT where address reuse alone does not share a port
 
     {
         const juce::ScopedLock sl (socketLock);
         socket = newSocket;
         connectedAddress = newAddress;
         connectedPort = newPort;
+        listenProblem.clear();
     }
 
-    if (newPort < 0 || newPort > 65535 || ! newSocket->bindToPort (newPort))
+    if (newPort < 0 || newPort > 65535)
+    {
+        juce::Logger::writeToLog ("WSJT-X link: " + juce::String (newPort) + " is not a UDP port; not listening");
+
+        const juce::ScopedLock sl (socketLock);
+        listenProblem = "not a UDP port";
+        return false;
+    }
+
+    const auto listening = listen (*newSocket);
+
+    // Without a socket to listen on the thread has nothing to retry.
+    if (newSocket->getRawSocketHandle() < 0)
         return false;
 
-    if (newAddress.startsWith ("224.") && ! newSocket->joinMulticast (newAddress))
-        return false;
+    return startThread (juce::Thread::Priority::normal) && listening;
+}
 
-    return startThread (juce::Thread::Priority::normal);
+bool WSJTXInterface::listen (juce::DatagramSocket& s)
+{
+    juce::String address, problem;
+    int port = 0;
+
+    {
+        const juce::ScopedLock sl (socketLock);
+        address = connectedAddress;
+        port = connectedPort;
+    }
+
+    const auto where = (address.isNotEmpty() ? address + ":" : juce::String ("UDP port ")) + juce::String (port);
+    const auto wasFailing = getListenProblem().isNotEmpty();
+    juce::StringArray joined;
+
+    if (s.getBoundPort() < 0 && ! s.bindToPort (port))
+        problem = lastSocketError();
+    else if (address.startsWith ("224.") && (joined = joinOnEveryInterface (s, address)).isEmpty())
+        problem = "cannot join the group: " + lastSocketError();
+
+    {
+        const juce::ScopedLock sl (socketLock);
+
+        // The link was reconnected or stopped meanwhile: this socket's outcome no longer matters.
+        if (socket.get() != &s)
+            return false;
+
+        listenProblem = problem;
+    }
+
+    if (problem.isNotEmpty())
+    {
+        if (! wasFailing)
+            juce::Logger::writeToLog ("WSJT-X link: cannot listen on " + where + " (" + problem + "); trying again every "
+                                      + (retryIntervalMs % 1000 == 0 ? juce::String (retryIntervalMs / 1000) + " s"
+                                                                     : juce::String (retryIntervalMs) + " ms"));
+        return false;
+    }
+
+    if (wasFailing)
+        juce::Logger::writeToLog ("WSJT-X link: listening on " + where + " now");
+
+    if (joined.size() > 0)
+        juce::Logger::writeToLog ("WSJT-X link: joined " + address + " on " + joined.joinIntoString (", "));
+
+    return true;
+}
+
+juce::String WSJTXInterface::getListenProblem() const
+{
+    const juce::ScopedLock sl (socketLock);
+    return listenProblem;
 }
 
 void WSJTXInterface::stop()
@@ -102,6 +226,7 @@ void WSJTXInterface::stop()
         return;
 
     signalThreadShouldExit();
+    notify();   // ends a wait before the next try to listen
 
     if (auto s = getSocket())
     {
@@ -133,34 +258,45 @@ bool WSJTXInterface::sendReply (const WSJTXDecode& decode, const juce::String& t
 
 bool WSJTXInterface::sendReply (const WSJTXDecode& decode)
 {
-    return sendToLastSender (wsjtx::makeReply (id, decode));
+    const auto decoder = decode.header.id;
+    const auto heard = getSender (decoder).address.isNotEmpty();
+    return sendTo (heard ? decoder : getTarget(), wsjtx::makeReply (id, decode));
 }
 
 bool WSJTXInterface::sendConfigure (const juce::String& dxCall, const juce::String& dxGrid)
 {
-    return sendToLastSender (wsjtx::makeConfigure (id, dxCall, dxGrid));
+    return sendTo (getTarget(), wsjtx::makeConfigure (id, dxCall, dxGrid));
 }
 
-bool WSJTXInterface::sendHighlightCallsign (const juce::String& callsign, juce::Colour background, juce::Colour foreground)
+bool WSJTXInterface::sendHighlightCallsign (const juce::String& senderId, const juce::String& callsign,
+                                            juce::Colour background, juce::Colour foreground)
 {
-    return sendToLastSender (wsjtx::makeHighlightCallsign (id, callsign, background, foreground));
-}
-
-bool WSJTXInterface::sendClearAll()
-{
-    return sendHighlightCallsign (clearAllCallsign, juce::Colour (0xffffa500u), juce::Colour (0xff000000u));
+    return sendTo (senderId, wsjtx::makeHighlightCallsign (id, callsign, background, foreground));
 }
 
 bool WSJTXInterface::sendClear()
 {
-    return sendToLastSender (wsjtx::makeClear (id));
+    return sendTo (getTarget(), wsjtx::makeClear (id));
 }
 
 //==============================================================================
-WSJTXInterface::Sender WSJTXInterface::getLastSender() const
+void WSJTXInterface::setTarget (const juce::String& senderId)
 {
-    const juce::SpinLock::ScopedLockType sl (senderLock);
-    return lastSender;
+    const juce::ScopedLock sl (senderLock);
+    target = senderId;
+}
+
+juce::String WSJTXInterface::getTarget() const
+{
+    const juce::ScopedLock sl (senderLock);
+    return target;
+}
+
+WSJTXInterface::Sender WSJTXInterface::getSender (const juce::String& senderId) const
+{
+    const juce::ScopedLock sl (senderLock);
+    const auto it = senders.find (senderId);
+    return it != senders.end() ? it->second.first : Sender();
 }
 
 int WSJTXInterface::getBoundPort() const
@@ -175,10 +311,13 @@ std::shared_ptr<juce::DatagramSocket> WSJTXInterface::getSocket() const
     return socket;
 }
 
-bool WSJTXInterface::sendToLastSender (const juce::MemoryBlock& message)
+bool WSJTXInterface::sendTo (const juce::String& senderId, const juce::MemoryBlock& message)
 {
-    const auto target = getLastSender();
-    return write (target.address, target.port, message);
+    if (senderId.isEmpty())
+        return false;
+
+    const auto to = getSender (senderId);
+    return write (to.address, to.port, message);
 }
 
 bool WSJTXInterface::write (const juce::String& toAddress, int toPort, const juce::MemoryBlock& message)
@@ -210,6 +349,18 @@ void WSJTXInterface::run()
 
     while (! threadShouldExit())
     {
+        if (getListenProblem().isNotEmpty())
+        {
+            // Another program holds the port, or no interface takes the group: try again now and then
+            // instead of staying deaf.
+            wait (retryIntervalMs);
+
+            if (! threadShouldExit())
+                listen (*s);
+
+            continue;
+        }
+
         if (s->getRawSocketHandle() < 0)
         {
             wait (readinessTimeoutMs);
@@ -270,11 +421,6 @@ void WSJTXInterface::dispatch (const void* data, size_t numBytes, const juce::St
         return;
     }
 
-    {
-        const juce::SpinLock::ScopedLockType sl (senderLock);
-        lastSender = { senderAddress, senderPort };
-    }
-
     const auto message = wsjtx::decodeDatagram (data, numBytes);
 
     if (! message.has_value())
@@ -283,6 +429,24 @@ void WSJTXInterface::dispatch (const void* data, size_t numBytes, const juce::St
         logFirst (Fault::unknownType, "a WSJT-X message of a type it does not read (" + juce::String (type) + ")",
                   senderAddress, senderPort);
         return;
+    }
+
+    // Each program is answered where its own datagrams come from; another program's datagram changes nothing.
+    {
+        const auto senderId = std::visit ([] (const auto& record) { return headerOf (record).id; }, *message);
+        const juce::ScopedLock sl (senderLock);
+
+        if (senders.size() >= maxSenders && senders.count (senderId) == 0)
+        {
+            const auto oldest = std::min_element (senders.begin(), senders.end(), [this] (const auto& a, const auto& b)
+            {
+                // The target is never forgotten.
+                return (a.first != target && b.first == target) || (a.first != target && a.second.second < b.second.second);
+            });
+            senders.erase (oldest);
+        }
+
+        senders[senderId] = { { senderAddress, senderPort }, ++numHeard };
     }
 
     std::visit ([&] (const auto& record)

@@ -514,7 +514,7 @@ TEST_F (ActivatorDetailTest, theReplyButtonComesOnlyWithACQSinceWSJTXLastCleared
     EXPECT_FALSE (second.isShown (second.getReplyButton()));
 }
 
-TEST_F (ActivatorDetailTest, replySendsTheStoredDecodeBackToTheLastSender)
+TEST_F (ActivatorDetailTest, replySendsTheStoredDecodeBackToTheProgramThatDecodedIt)
 {
     // A Decode as WSJT-X sent it, its delta time a float widened to a double (bytes 3fc99999a0000000).
     const auto decodeDatagram = DatagramBuilder::fromHex (juce::File (SKARVEL_FIXTURES_DIR).getChildFile ("wsjtx-2.6.1")
@@ -528,7 +528,7 @@ TEST_F (ActivatorDetailTest, replySendsTheStoredDecodeBackToTheLastSender)
     ASSERT_TRUE (wsjtx.bindToPort (0, "127.0.0.1"));
     ASSERT_EQ (wsjtx.write ("127.0.0.1", link.getBoundPort(), decodeDatagram.getData(), (int) decodeDatagram.getSize()),
                (int) decodeDatagram.getSize());
-    ASSERT_TRUE (testhelpers::waitUntil ([&] { return link.getLastSenderPort() == wsjtx.getBoundPort(); }));
+    ASSERT_TRUE (testhelpers::waitUntil ([&] { return link.getSender ("WSJT-X").port == wsjtx.getBoundPort(); }));
 
     const auto decode = std::get<WSJTXDecode> (*wsjtx::decodeDatagram (decodeDatagram.getData(), decodeDatagram.getSize()));
     auto parsed = parseDecode (decode);

@@ -26,10 +26,11 @@ namespace maintest
         bool transmitting = false;
         bool txWatchdog = false;
         juce::String dxGrid;
+        juce::String id = "WSJT-X";
 
         juce::MemoryBlock datagram() const
         {
-            return DatagramBuilder().header (1)
+            return DatagramBuilder().header (1, 2, id)
                        .u64 (dialFrequency).utf8 (mode).utf8 (dxCall).utf8 ("-10").utf8 (mode)
                        .boolean (false).boolean (transmitting).boolean (false)
                        .u32 (1500).u32 (1500)
@@ -41,17 +42,32 @@ namespace maintest
     };
 
     /** A Decode datagram: text heard at msOfDay (ms since midnight UTC) in FT8. */
-    inline juce::MemoryBlock decode (const juce::String& text, juce::uint32 msOfDay, juce::int32 snr = -5)
+    inline juce::MemoryBlock decode (const juce::String& text, juce::uint32 msOfDay, juce::int32 snr = -5,
+                                     const juce::String& id = "WSJT-X")
     {
-        return DatagramBuilder().header (2)
+        return DatagramBuilder().header (2, 2, id)
                    .boolean (true).u32 (msOfDay).i32 (snr).dbl (0.20000000298023224).u32 (1234)
                    .utf8 ("~").utf8 (text).boolean (false).boolean (false)
                    .block();
     }
 
-    inline juce::MemoryBlock heartbeat()
+    inline juce::MemoryBlock heartbeat (const juce::String& id = "WSJT-X")
     {
-        return DatagramBuilder().header (0).u32 (3).utf8 ("2.6.1").utf8 ("").block();
+        return DatagramBuilder().header (0, 2, id).u32 (3).utf8 ("2.6.1").utf8 ("").block();
+    }
+
+    /** A captured QSO Logged datagram dated on the UTC day of nowMs, as a contact logged now would be
+        (its date field follows the id). */
+    inline juce::MemoryBlock loggedOnTheDayOf (juce::MemoryBlock qsoLogged, juce::int64 nowMs)
+    {
+        auto* bytes = static_cast<juce::uint8*> (qsoLogged.getData());
+        const auto dayAt = 16 + (size_t) juce::ByteOrder::bigEndianInt (bytes + 12);
+        const auto julianDay = nowMs / 86400000 + 2440588;
+
+        for (size_t i = 0; i < 8; ++i)
+            bytes[dayAt + i] = (juce::uint8) (julianDay >> (8 * (7 - i)));
+
+        return qsoLogged;
     }
 
     inline juce::uint32 msOfDay (juce::int64 ms)
@@ -63,8 +79,8 @@ namespace maintest
     struct Harness
     {
         explicit Harness (const std::function<void (juce::ValueTree&)>& adjustSettings = {},
-                          juce::int64 startTime = juce::Time::currentTimeMillis())
-            : now (startTime)
+                          juce::int64 startTime = juce::Time::currentTimeMillis(), int retryMs = 10000)
+            : now (startTime), udpRetryIntervalMs (retryMs)
         {
             services.setAnswer ("/api/spots/epoch", "e1");
             services.setAnswer ("/api/spots/10/all/data", "[]");
@@ -91,6 +107,7 @@ namespace maintest
             options.logFolder = folder.folder;
             options.logSaveFolder = folder.folder;
             options.openAudioDevice = false;
+            options.udpRetryIntervalMs = udpRetryIntervalMs;
             options.clock = [this] { return now.load(); };
             options.logSaveChooser = [this] (const juce::String&, const juce::File& initial, const juce::String&)
             {
@@ -114,7 +131,13 @@ namespace maintest
         /** Sends a datagram as WSJT-X and runs the message loop until the program has handled it. */
         bool send (const juce::MemoryBlock& datagram)
         {
-            if (! wsjtx.send (port, datagram))
+            return sendFrom (wsjtx, datagram);
+        }
+
+        /** Sends a datagram from another program on the link. */
+        bool sendFrom (LoopbackPeer& peer, const juce::MemoryBlock& datagram)
+        {
+            if (! peer.send (port, datagram))
                 return false;
 
             settle();
@@ -130,11 +153,17 @@ namespace maintest
         /** Every datagram WSJT-X has received from the program so far, in order. */
         std::vector<juce::MemoryBlock> received (int quietMs = 150)
         {
+            return receivedBy (wsjtx, quietMs);
+        }
+
+        /** Every datagram another program on the link has received so far, in order. */
+        static std::vector<juce::MemoryBlock> receivedBy (LoopbackPeer& peer, int quietMs = 150)
+        {
             std::vector<juce::MemoryBlock> datagrams;
 
             for (;;)
             {
-                const auto block = wsjtx.receive (quietMs);
+                const auto block = peer.receive (quietMs);
 
                 if (block.isEmpty())
                     return datagrams;
@@ -158,6 +187,7 @@ namespace maintest
         LoopbackHttpServer services;
         LoopbackPeer wsjtx;
         std::atomic<juce::int64> now;
+        int udpRetryIntervalMs;
         bool cancelSave = false;
         juce::StringArray chooserCalls, openedLinks, openedFiles;
         juce::String clipboard;

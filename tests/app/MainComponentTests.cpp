@@ -68,7 +68,8 @@ TEST (MainComponent, theFirstStatusShowsTheRadioAndLaterFrequencyChangesClearWsj
         const auto rebuilds = h.main->getNumCardRebuilds();
         ASSERT_TRUE (h.send (moved.datagram()));
         EXPECT_EQ (h.main->getNumCardRebuilds(), rebuilds);
-        EXPECT_TRUE (h.received().empty());
+        const auto late = h.received();
+        EXPECT_TRUE (late.empty()) << DatagramBuilder::toHex (late.front());
     }
 }
 
@@ -82,9 +83,8 @@ TEST (MainComponent, quittingClearsWsjtxHighlightingWithTheHighlightedCallsigns)
 
     h.main = nullptr;
     const auto sent = h.received();
-    EXPECT_TRUE (contains (sent, wsjtx::makeHighlightCallsign ("Skarvel", WSJTXInterface::clearAllCallsign,
-                                                               juce::Colour (0xffffa500u), juce::Colour (0xff000000u))));
-    EXPECT_TRUE (contains (sent, wsjtx::makeHighlightCallsign ("Skarvel", "Q1AAA/P", {}, {})));
+    ASSERT_EQ (sent.size(), 1u) << "one un-highlight per coloured call, and nothing else";
+    EXPECT_EQ (sent[0], wsjtx::makeHighlightCallsign ("Skarvel", "Q1AAA/P", {}, {}));
 }
 
 TEST (MainComponent, spottedActivatorsOnTheDialAreHighlightedAndTheDxCallInItsOwnStyle)
@@ -226,16 +226,8 @@ TEST (MainComponent, aLoggedContactMarksTheCardWorkedUntilTheUtcDayChanges)
     ASSERT_TRUE (h.send (Status {}.datagram()));
     EXPECT_FALSE (h.main->getCardStack().getCard (0)->getSortFacts().worked);
 
-    // The captured contact, dated today as a contact logged now would be (its date field follows the id).
-    auto qsoLogged = capture ("05_QSOLogged.hex");
-    auto* bytes = static_cast<juce::uint8*> (qsoLogged.getData());
-    const auto dayAt = 16 + (size_t) juce::ByteOrder::bigEndianInt (bytes + 12);
-    const auto julianDay = h.now / 86400000 + 2440588;
-
-    for (size_t i = 0; i < 8; ++i)
-        bytes[dayAt + i] = (juce::uint8) (julianDay >> (8 * (7 - i)));
-
-    ASSERT_TRUE (h.send (qsoLogged));
+    // The captured contact, dated today as a contact logged now would be.
+    ASSERT_TRUE (h.send (maintest::loggedOnTheDayOf (capture ("05_QSOLogged.hex"), h.now)));
     juce::SharedResourcePointer<HunterLog> hunterLog;
     const auto spot = h.main->getSotaSpots().getLatestSpot ("W9XYZ");
     EXPECT_EQ (hunterLog->needFor (spot, h.now), Need::workedToday);

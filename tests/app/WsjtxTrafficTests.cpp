@@ -7,7 +7,7 @@
 #include "spots/SpotTestSupport.h"
 #include "spots/SpottedActivators.h"
 #include "wsjtx/DataMessageHistory.h"
-#include "wsjtx/DialFrequencyHistory.h"
+#include "wsjtx/InstanceFollower.h"
 #include "wsjtx/RadioStatus.h"
 
 // What the receive thread decides, fed WSJT-X records directly: no socket, no message loop.
@@ -42,6 +42,7 @@ namespace
             WSJTXDecode d;
             d.isNew = true;
             d.time = (juce::uint32) (at % 86400000);
+            d.header.id = "WSJT-X";
             d.mode = "~";
             d.message = text;
             return d;
@@ -54,7 +55,7 @@ namespace
             h.cardsChanged = [this] { calls.add ("cards"); };
             h.decodesToCount = [this] { calls.add ("count"); };
             h.transmittingChanged = [this] { calls.add ("tx"); };
-            h.dialFrequencyChanged = [this] (juce::int64 previous) { calls.add ("dial from " + juce::String (previous)); };
+            h.dialFrequencyChanged = [this] (juce::int64 previous, bool) { calls.add ("dial from " + juce::String (previous)); };
             h.dxCallChanged = [this] (const juce::String& previous) { calls.add ("dx from " + previous); };
             h.qsoLogged = [this] (const WSJTXQSOLogged& qso) { calls.add ("qso " + qso.dxCall); };
             h.adifLogged = [this] (const juce::String& text) { calls.add ("adif " + text); };
@@ -75,11 +76,11 @@ namespace
         HunterLog hunterLog;
         RadioStatus radio;
         DataMessageHistory history;
-        DialFrequencyHistory dialFrequencies;
+        InstanceFollower follower { radio, nullptr };
         SpottedActivators spotted;
         AlertPlayer alerts { settings, roster, hunterLog, radio, [this] { return now; } };
         juce::StringArray calls;
-        WsjtxTraffic traffic { history, roster, dialFrequencies, spotted, alerts, radio, [this] { return now; }, hooks() };
+        WsjtxTraffic traffic { history, roster, follower, spotted, alerts, radio, [this] { return now; }, hooks() };
     };
 }
 
@@ -89,6 +90,7 @@ TEST (WsjtxTraffic, aStatusSaysWhatChangedAndTheFirstAfterSilenceShowsTheRadioAg
     Traffic t;
 
     WSJTXStatus status;
+    status.header.id = "WSJT-X";
     status.dialFrequency = 14'074'000;
     status.mode = "FT8";
 
@@ -113,22 +115,20 @@ TEST (WsjtxTraffic, aStatusSaysWhatChangedAndTheFirstAfterSilenceShowsTheRadioAg
         if (step.offlineBefore)
             t.traffic.radioWentOffline();
 
-        t.traffic.statusReceived (status);
-        EXPECT_EQ (t.take(), step.expected);
+        t.traffic.statusReceived (status, "127.0.0.1", 2237);
+        EXPECT_EQ (t.take().joinIntoString (", "), step.expected.joinIntoString (", "));
         EXPECT_EQ (t.radio.getLastStatus().dialFrequency, status.dialFrequency);
     }
-
-    // The dial frequency is written down at the program's time.
-    EXPECT_EQ (t.dialFrequencies.getEntries().back().time, t.now);
 }
 
 TEST (WsjtxTraffic, aDecodeJoinsTheHistoryAndTheRosterAndMovesTheCardsOnlyWhenASpottedActivatorIsHeardAgain)
 {
     Traffic t;
     WSJTXStatus status;
+    status.header.id = "WSJT-X";
     status.dialFrequency = 14'074'000;
     status.mode = "FT8";
-    t.traffic.statusReceived (status);
+    t.traffic.statusReceived (status, "127.0.0.1", 2237);
     t.take();
 
     struct Step { const char* name; const char* text; juce::int64 minutesLater; bool cards; };

@@ -130,11 +130,12 @@ TEST (Simulator, sendsWhatOurDecoderReadsAndAnswersConfigureAndReplyAsWsjtxDoes)
     ASSERT_EQ (cq.message, "CQ SOTA Q1AAA/P JN35");
 
     // Configure: the next Status carries the DX call and grid (the grid cut to four characters).
+    link.setTarget ("WSJT-X");
     ASSERT_TRUE (link.sendConfigure ("Q8JJJ", "CN87ts"));
     EXPECT_TRUE (listener.waitForStatus ([] (const WSJTXStatus& s) { return s.dxCall == "Q8JJJ" && s.dxGrid == "CN87"; }));
 
     // Reply echoing the decoded CQ: WSJT-X finds its line and takes the sender as DX call.
-    ASSERT_TRUE (link.sendReply (cq, link.getLastSenderAddress(), link.getLastSenderPort()));
+    ASSERT_TRUE (link.sendReply (cq));
     EXPECT_TRUE (listener.waitForStatus ([] (const WSJTXStatus& s)
     {
         return s.dxCall == "Q1AAA/P" && s.dxGrid == "JN35" && s.txEnabled;

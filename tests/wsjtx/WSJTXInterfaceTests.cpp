@@ -10,6 +10,8 @@
 
 #include <atomic>
 
+#include "support/UnsharedUdpPort.h"
+
 namespace
 {
     juce::MemoryBlock capture (const juce::String& name)
@@ -48,8 +50,8 @@ TEST (WSJTXInterface, startsIdleAndConnectsOnAllInterfaces)
     EXPECT_EQ (link.id, "Skarvel");
     EXPECT_FALSE (link.isThreadRunning());
     EXPECT_EQ (link.getBoundPort(), -1);
-    EXPECT_TRUE (link.getLastSenderAddress().isEmpty());
-    EXPECT_EQ (link.getLastSenderPort(), 0);
+    EXPECT_TRUE (link.getTarget().isEmpty());
+    EXPECT_TRUE (link.getListenProblem().isEmpty());
 
     // A 239.x.x.x address is not joined, but the socket still binds and listens.
     RecordingListener listener;
@@ -66,6 +68,53 @@ TEST (WSJTXInterface, startsIdleAndConnectsOnAllInterfaces)
 
     EXPECT_FALSE (link.connect (70000, "127.0.0.1"));
     EXPECT_FALSE (link.isThreadRunning());
+}
+
+TEST (WSJTXInterface, aSecondListenerBindsBesideIt)
+{
+    WSJTXInterface first, second;
+    ASSERT_TRUE (first.connect (0, "127.0.0.1"));
+    EXPECT_TRUE (second.connect (first.getBoundPort(), "127.0.0.1")) << "address reuse lets a second program share the port";
+    EXPECT_TRUE (second.getListenProblem().isEmpty());
+}
+
+TEST (WSJTXInterface, aPortHeldByAnotherProgramIsOneLogLineAndIsTriedAgainUntilItIsFree)
+{
+   #if JUCE_WINDOWS
+    GTEST_SKIP() << "holds the port with a POSIX socket that refuses to share it";
+   #else
+    testhelpers::CapturingLogger log;
+
+    // Another program holds the port and does not share it (no address reuse).
+    testhelpers::UnsharedUdpPort holder;
+    const int port = holder.getPort();
+    ASSERT_GT (port, 0);
+
+    WSJTXInterface link (100);
+    RecordingListener listener;
+    link.addListener (&listener);
+
+    EXPECT_FALSE (link.connect (port, "127.0.0.1"));
+    EXPECT_TRUE (link.isThreadRunning()) << "it keeps trying instead of staying deaf";
+    EXPECT_EQ (link.getListenProblem(), "Address already in use");
+    EXPECT_EQ (link.getBoundPort(), -1);
+
+    const auto failure = "WSJT-X link: cannot listen on 127.0.0.1:" + juce::String (port)
+                         + " (Address already in use); trying again every 100 ms";
+    EXPECT_EQ (log.getLines(), juce::StringArray (failure));
+
+    // The other program goes away: the next try binds, and datagrams arrive.
+    holder.release();
+    ASSERT_TRUE (testhelpers::waitUntil ([&] { return link.getListenProblem().isEmpty(); }));
+    EXPECT_EQ (link.getBoundPort(), port);
+
+    LoopbackPeer peer;
+    ASSERT_TRUE (peer.send (port, heartbeat()));
+    EXPECT_TRUE (listener.waitForCalls (1));
+
+    EXPECT_EQ (log.getLines(), juce::StringArray (failure, "WSJT-X link: listening on 127.0.0.1:" + juce::String (port) + " now"))
+        << "one line for the failure however often it is tried, one for the recovery";
+   #endif
 }
 
 TEST (WSJTXInterface, everyHandledTypeReachesItsSlotOnTheReceiveThread)
@@ -145,62 +194,105 @@ TEST (WSJTXInterface, sendsBeforeAnyDatagramFailAndSendNothing)
 {
     ConnectedInterface c;
     ASSERT_TRUE (c.connected);
+    c.link.setTarget ("WSJT-X");
 
     EXPECT_FALSE (c.link.sendConfigure ("K1ABC", "FN42"));
-    EXPECT_FALSE (c.link.sendHighlightCallsign ("K1ABC", juce::Colour (0xffffa500u), juce::Colour (0xff000000u)));
-    EXPECT_FALSE (c.link.sendClearAll());
+    EXPECT_FALSE (c.link.sendHighlightCallsign ("WSJT-X", "K1ABC", juce::Colour (0xffffa500u), juce::Colour (0xff000000u)));
     EXPECT_FALSE (c.link.sendClear());
     EXPECT_FALSE (c.link.sendReply (WSJTXDecode()));
-    EXPECT_FALSE (c.link.sendReply (WSJTXDecode(), c.link.getLastSenderAddress(), c.link.getLastSenderPort()));
+    EXPECT_FALSE (c.link.sendReply (WSJTXDecode(), {}, 0));
 
     // Nor does anything go out from an interface that was never connected.
     WSJTXInterface idle;
     EXPECT_FALSE (idle.sendReply (WSJTXDecode(), "127.0.0.1", 9));
 }
 
-TEST (WSJTXInterface, sendsGoToTheLatestValidSender)
+TEST (WSJTXInterface, eachSendGoesToItsOwnInstanceNeverToTheLatestDatagram)
 {
     ConnectedInterface c;
     ASSERT_TRUE (c.connected);
 
     LoopbackPeer wsjtx, stray, jtdx;
 
-    ASSERT_TRUE (wsjtx.send (c.port, heartbeat()));
-    ASSERT_TRUE (c.listener.waitForCalls (1));
-    EXPECT_EQ (c.link.getLastSenderAddress(), "127.0.0.1");
-    EXPECT_EQ (c.link.getLastSenderPort(), wsjtx.getPort());
+    ASSERT_TRUE (wsjtx.send (c.port, heartbeat ("WSJT-X")));
+    ASSERT_TRUE (jtdx.send (c.port, heartbeat ("JTDX")));
+    ASSERT_TRUE (c.listener.waitForCalls (2));
+    EXPECT_EQ (c.link.getSender ("WSJT-X").address, "127.0.0.1");
+    EXPECT_EQ (c.link.getSender ("WSJT-X").port, wsjtx.getPort());
+    EXPECT_EQ (c.link.getSender ("JTDX").port, jtdx.getPort());
 
+    EXPECT_FALSE (c.link.sendConfigure ("K1ABC", "FN42")) << "no target chosen yet";
+
+    // JTDX spoke last, yet the Configure goes to the instance the program follows.
+    c.link.setTarget ("WSJT-X");
     ASSERT_TRUE (c.link.sendConfigure ("K1ABC", "FN42ab"));
     EXPECT_EQ (wsjtx.receive(), wsjtx::makeConfigure ("Skarvel", "K1ABC", "FN42"));
+    EXPECT_TRUE (jtdx.receivesNothing());
 
-    // A datagram that fails the magic test, from another program, is ignored and redirects nothing.
+    // Datagrams that fail the magic test, from another program, redirect nothing.
     ASSERT_TRUE (stray.send (c.port, DatagramBuilder().u32 (0xdeadbeef).u32 (2).u32 (0).block()));
     ASSERT_TRUE (stray.send (c.port, DatagramBuilder().bytes ({ 0xad, 0xbc }).block()));
-    juce::Thread::sleep (100);
-    EXPECT_EQ (c.link.getLastSenderPort(), wsjtx.getPort());
-
     ASSERT_TRUE (c.link.sendClear());
     EXPECT_EQ (wsjtx.receive(), wsjtx::makeClear ("Skarvel"));
     EXPECT_TRUE (stray.receivesNothing());
 
-    // A valid datagram of a type the program ignores still names the peer.
-    ASSERT_TRUE (jtdx.send (c.port, capture ("06_Close_schema3.hex")));
-    ASSERT_TRUE (testhelpers::waitUntil ([&] { return c.link.getLastSenderPort() == jtdx.getPort(); }));
+    c.link.setTarget ("JTDX");
+    ASSERT_TRUE (c.link.sendClear());
+    EXPECT_EQ (jtdx.receive(), wsjtx::makeClear ("Skarvel"));
+    EXPECT_TRUE (wsjtx.receivesNothing());
 
+    // A Reply goes to the program that decoded the line (its header's id), which alone can answer it;
+    // a line from a program never heard goes to the target.
     const auto decode = std::get<WSJTXDecode> (*wsjtx::decodeDatagram (capture ("02_Decode_dt0.2_float_as_double.hex").getData(), 72));
+    ASSERT_EQ (decode.header.id, "WSJT-X");
     ASSERT_TRUE (c.link.sendReply (decode));
-    EXPECT_EQ (jtdx.receive(), wsjtx::makeReply ("Skarvel", decode));
-
-    ASSERT_TRUE (c.link.sendReply (decode, "127.0.0.1", wsjtx.getPort()));
     EXPECT_EQ (wsjtx.receive(), wsjtx::makeReply ("Skarvel", decode));
 
-    ASSERT_TRUE (c.link.sendClearAll());
-    EXPECT_EQ (jtdx.receive(), wsjtx::makeHighlightCallsign ("Skarvel", "CLEARALL!", juce::Colour (0xffffa500u),
-                                                             juce::Colour (0xff000000u)));
-    EXPECT_TRUE (wsjtx.receivesNothing());
+    auto ghost = decode;
+    ghost.header.id = "GHOST";
+    ASSERT_TRUE (c.link.sendReply (ghost));
+    EXPECT_EQ (jtdx.receive(), wsjtx::makeReply ("Skarvel", ghost));
+
+    ASSERT_TRUE (c.link.sendReply (decode, "127.0.0.1", jtdx.getPort()));
+    EXPECT_EQ (jtdx.receive(), wsjtx::makeReply ("Skarvel", decode));
+
+    // A highlight names its instance.
+    ASSERT_TRUE (c.link.sendHighlightCallsign ("WSJT-X", "K1ABC", {}, {}));
+    EXPECT_EQ (wsjtx.receive(), wsjtx::makeHighlightCallsign ("Skarvel", "K1ABC", {}, {}));
+    EXPECT_TRUE (jtdx.receivesNothing());
+
+    // A restarted instance speaks from a new port: its messages follow it there.
+    LoopbackPeer restarted;
+    ASSERT_TRUE (restarted.send (c.port, heartbeat ("WSJT-X")));
+    ASSERT_TRUE (testhelpers::waitUntil ([&] { return c.link.getSender ("WSJT-X").port == restarted.getPort(); }));
+    c.link.setTarget ("WSJT-X");
+    ASSERT_TRUE (c.link.sendClear());
+    EXPECT_EQ (restarted.receive(), wsjtx::makeClear ("Skarvel"));
 
     // A datagram the socket refuses (larger than UDP allows) is reported as not sent.
     EXPECT_FALSE (c.link.sendConfigure (juce::String::repeatedString ("K", 70000), "FN42"));
+}
+
+TEST (WSJTXInterface, datagramsWithEverNewIdsForgetTheOldestSendersButNotTheTarget)
+{
+    ConnectedInterface c;
+    ASSERT_TRUE (c.connected);
+
+    LoopbackPeer wsjtx, ghosts;
+    ASSERT_TRUE (wsjtx.send (c.port, heartbeat ("WSJT-X")));
+    ASSERT_TRUE (c.listener.waitForCalls (1));
+    c.link.setTarget ("WSJT-X");
+
+    const auto numGhosts = (int) WSJTXInterface::maxSenders + 10;
+
+    for (int i = 0; i < numGhosts; ++i)
+        ASSERT_TRUE (ghosts.send (c.port, heartbeat ("ghost " + juce::String (i))));
+
+    ASSERT_TRUE (c.listener.waitForCalls ((size_t) numGhosts + 1));
+    EXPECT_TRUE (c.link.getSender ("ghost 0").address.isEmpty());
+    EXPECT_EQ (c.link.getSender ("ghost " + juce::String (numGhosts - 1)).port, ghosts.getPort());
+    ASSERT_TRUE (c.link.sendClear());
+    EXPECT_EQ (wsjtx.receive(), wsjtx::makeClear ("Skarvel"));
 }
 
 TEST (WSJTXInterface, anOversizedDatagramIsDroppedAndNamesNoSender)
@@ -227,7 +319,7 @@ TEST (WSJTXInterface, anOversizedDatagramIsDroppedAndNamesNoSender)
     const auto calls = c.listener.getCalls();
     ASSERT_EQ (calls.size(), 2u);
     EXPECT_EQ (calls[1].id, "LARGEST");
-    EXPECT_EQ (c.link.getLastSenderPort(), wsjtx.getPort());
+    EXPECT_TRUE (c.link.getSender ("BIG").address.isEmpty());
 }
 
 TEST (WSJTXInterface, eachKindOfBadDatagramIsLoggedOnceAndTheLinkGoesOn)
@@ -335,88 +427,103 @@ namespace
     /** An interface whose highlight sends fail for one callsign: the way a full socket buffer would. */
     struct FailingInterface final : public WSJTXInterface
     {
-        bool sendHighlightCallsign (const juce::String& callsign, juce::Colour background, juce::Colour foreground) override
+        bool sendHighlightCallsign (const juce::String& instance, const juce::String& callsign,
+                                    juce::Colour background, juce::Colour foreground) override
         {
             sent.add (callsign + (background.getARGB() == 0 && foreground.getARGB() == 0 ? " off" : " on"));
-            return callsign != failFor && WSJTXInterface::sendHighlightCallsign (callsign, background, foreground);
+            return callsign != failFor && WSJTXInterface::sendHighlightCallsign (instance, callsign, background, foreground);
         }
 
         juce::String failFor;
         juce::StringArray sent;
     };
+
+    juce::MemoryBlock coloured (const juce::String& callsign, int style)
+    {
+        const auto [background, foreground] = CallsignHighlighter::getStyleColours (style);
+        return wsjtx::makeHighlightCallsign ("Skarvel", callsign, background, foreground);
+    }
+
+    juce::MemoryBlock uncoloured (const juce::String& callsign)
+    {
+        return wsjtx::makeHighlightCallsign ("Skarvel", callsign, {}, {});
+    }
 }
 
-TEST (CallsignHighlighter, keepsTheListOfHighlightedCallsigns)
+TEST (CallsignHighlighter, colourItsInstanceOnlyAndTakesAwayExactlyWhatItColoured)
 {
     CallsignHighlighter highlighter;
-    EXPECT_FALSE (highlighter.highlight ("K1ABC", 0)) << "no interface set";
-    EXPECT_FALSE (highlighter.unhighlight ("K1ABC"));
-    EXPECT_FALSE (highlighter.clearAll());
+    EXPECT_FALSE (highlighter.apply ("WSJT-X", { { "K1ABC", 1 } })) << "no interface set";
+    EXPECT_TRUE (highlighter.getHighlightedCallsigns ("WSJT-X").isEmpty());
 
     ConnectedInterface c;
     ASSERT_TRUE (c.connected);
     highlighter.setInterface (&c.link);
-    EXPECT_FALSE (highlighter.highlight ("K1ABC", 0)) << "no WSJT-X heard yet";
-    EXPECT_TRUE (highlighter.getHighlightedCallsigns().isEmpty());
 
-    LoopbackPeer wsjtx;
-    wsjtx.send (c.port, heartbeat());
-    ASSERT_TRUE (c.listener.waitForCalls (1));
+    LoopbackPeer wsjtx, jtdx;
+    wsjtx.send (c.port, heartbeat ("WSJT-X"));
+    jtdx.send (c.port, heartbeat ("JTDX"));
+    ASSERT_TRUE (c.listener.waitForCalls (2));
 
+    // The style colours as WSJT-X shows them; an unknown style has none.
     struct StyleCase { int style; juce::uint32 background, foreground; };
     const StyleCase styles[] = { { 0, 0xffffa500u, 0xff000000u }, { 1, 0xff006400u, 0xffffffffu }, { 7, 0, 0 } };
 
     for (const auto& s : styles)
     {
-        ASSERT_TRUE (highlighter.highlight ("K1ABC", s.style));
-        EXPECT_EQ (wsjtx.receive(), wsjtx::makeHighlightCallsign ("Skarvel", "K1ABC", juce::Colour (s.background),
-                                                                  juce::Colour (s.foreground))) << s.style;
+        SCOPED_TRACE (s.style);
+        const auto [background, foreground] = CallsignHighlighter::getStyleColours (s.style);
+        EXPECT_EQ (background, juce::Colour (s.background));
+        EXPECT_EQ (foreground, juce::Colour (s.foreground));
     }
 
-    EXPECT_EQ (highlighter.getHighlightedCallsigns(), juce::StringArray ("K1ABC"));
+    ASSERT_TRUE (highlighter.apply ("WSJT-X", { { "K1ABC", 1 }, { "W9XYZ", 0 } }));
+    EXPECT_EQ (wsjtx.receive(), coloured ("K1ABC", 1));
+    EXPECT_EQ (wsjtx.receive(), coloured ("W9XYZ", 0));
+    EXPECT_TRUE (jtdx.receivesNothing());
 
-    ASSERT_TRUE (highlighter.highlight ("W9XYZ", 1));
-    wsjtx.receive();
-    EXPECT_TRUE (highlighter.unhighlight ("k1abc")) << "sent, but the list compares exactly";
-    EXPECT_EQ (highlighter.getHighlightedCallsigns().size(), 2);
-    wsjtx.receive();
+    // What already shows is not sent again; what is no longer wanted goes, one call at a time.
+    ASSERT_TRUE (highlighter.apply ("WSJT-X", { { "W9XYZ", 0 }, { "JA1XYZ", 1 } }));
+    EXPECT_EQ (wsjtx.receive(), uncoloured ("K1ABC"));
+    EXPECT_EQ (wsjtx.receive(), coloured ("JA1XYZ", 1));
+    EXPECT_TRUE (wsjtx.receivesNothing());
+    EXPECT_EQ (highlighter.getHighlightedCallsigns ("WSJT-X"), juce::StringArray ({ "JA1XYZ", "W9XYZ" }));
 
-    ASSERT_TRUE (highlighter.unhighlight ("K1ABC"));
-    EXPECT_EQ (wsjtx.receive(), wsjtx::makeHighlightCallsign ("Skarvel", "K1ABC", {}, {}));
-    EXPECT_EQ (highlighter.getHighlightedCallsigns(), juce::StringArray ("W9XYZ"));
+    ASSERT_TRUE (highlighter.apply ("JTDX", { { "K1ABC", 1 } }));
+    EXPECT_EQ (jtdx.receive(), coloured ("K1ABC", 1));
 
-    ASSERT_TRUE (highlighter.clearAll());
-    EXPECT_EQ (wsjtx.receive(), wsjtx::makeHighlightCallsign ("Skarvel", "CLEARALL!", juce::Colour (0xffffa500u),
-                                                              juce::Colour (0xff000000u)));
-    EXPECT_EQ (wsjtx.receive(), wsjtx::makeHighlightCallsign ("Skarvel", "W9XYZ", {}, {}));
-    EXPECT_TRUE (highlighter.getHighlightedCallsigns().isEmpty());
+    // Quitting takes away every colour in every window, and nothing else.
+    ASSERT_TRUE (highlighter.clearEverywhere());
+    EXPECT_EQ (wsjtx.receive(), uncoloured ("JA1XYZ"));
+    EXPECT_EQ (wsjtx.receive(), uncoloured ("W9XYZ"));
+    EXPECT_EQ (jtdx.receive(), uncoloured ("K1ABC"));
+    EXPECT_TRUE (wsjtx.receivesNothing());
+    EXPECT_TRUE (jtdx.receivesNothing());
+    EXPECT_TRUE (highlighter.getBook().getInstances().isEmpty());
 }
 
-TEST (CallsignHighlighter, clearAllWithOneFailedSendKeepsTheWholeList)
+TEST (CallsignHighlighter, aFailedSendStaysInTheBookAndIsTriedAgain)
 {
     FailingInterface link;
     ASSERT_TRUE (link.connect (0, "127.0.0.1"));
     LoopbackPeer wsjtx;
     wsjtx.send (link.getBoundPort(), heartbeat());
-    ASSERT_TRUE (testhelpers::waitUntil ([&] { return link.getLastSenderPort() == wsjtx.getPort(); }));
+    ASSERT_TRUE (testhelpers::waitUntil ([&] { return link.getSender ("WSJT-X").port == wsjtx.getPort(); }));
 
     CallsignHighlighter highlighter;
     highlighter.setInterface (&link);
-
-    for (auto* call : { "K1ABC", "W9XYZ", "JA1XYZ" })
-        ASSERT_TRUE (highlighter.highlight (call, 1));
+    ASSERT_TRUE (highlighter.apply ("WSJT-X", { { "K1ABC", 1 }, { "W9XYZ", 1 }, { "JA1XYZ", 1 } }));
 
     link.failFor = "W9XYZ";
     link.sent.clear();
-    EXPECT_FALSE (highlighter.clearAll());
-    EXPECT_EQ (link.sent, juce::StringArray ({ "CLEARALL! on", "K1ABC off", "W9XYZ off", "JA1XYZ off" }));
-    EXPECT_EQ (highlighter.getHighlightedCallsigns(), juce::StringArray ({ "K1ABC", "W9XYZ", "JA1XYZ" }));
-
-    EXPECT_FALSE (highlighter.highlight ("W9XYZ", 0));
-    EXPECT_FALSE (highlighter.unhighlight ("W9XYZ"));
-    EXPECT_EQ (highlighter.getHighlightedCallsigns().size(), 3) << "a failed unhighlight keeps the callsign";
+    EXPECT_FALSE (highlighter.clear ("WSJT-X"));
+    EXPECT_EQ (link.sent, juce::StringArray ({ "JA1XYZ off", "K1ABC off", "W9XYZ off" }));
+    EXPECT_EQ (highlighter.getHighlightedCallsigns ("WSJT-X"), juce::StringArray ("W9XYZ"))
+        << "a call whose un-highlight failed is still coloured";
 
     link.failFor = {};
-    EXPECT_TRUE (highlighter.clearAll());
-    EXPECT_TRUE (highlighter.getHighlightedCallsigns().isEmpty());
+    link.sent.clear();
+    EXPECT_TRUE (highlighter.clear ("WSJT-X"));
+    EXPECT_EQ (link.sent, juce::StringArray ("W9XYZ off"));
+    EXPECT_TRUE (highlighter.getHighlightedCallsigns ("WSJT-X").isEmpty());
 }

@@ -5,14 +5,16 @@
 #include <gtest/gtest.h>
 
 #if ! JUCE_WINDOWS
+ #include <netinet/in.h>
  #include <sched.h>
+ #include <sys/socket.h>
 #endif
 #include <thread>
 
 namespace
 {
    #if JUCE_WINDOWS
-    juce::String enterPrivateMulticastNamespace()
+    juce::String enterPrivateMulticastNamespace (bool = true)
     {
         return "needs a Linux network namespace of its own (unshare), and this is Windows";
     }
@@ -33,10 +35,11 @@ namespace
         return {};
     }
 
-    /** Moves the calling thread into a private network namespace whose loopback carries multicast.
-        Returns an empty text on success, or why it could not be made.
+    /** Moves the calling thread into a private network namespace whose loopback carries multicast, with
+        a route for the multicast range through it or without one. Returns an empty text on success, or why
+        it could not be made.
     */
-    juce::String enterPrivateMulticastNamespace()
+    juce::String enterPrivateMulticastNamespace (bool withRoute = true)
     {
         const auto ip = findIpTool();
 
@@ -49,7 +52,7 @@ namespace
         // Child processes started from this thread live in its namespace.
         if (! run ({ ip, "link", "set", "lo", "up" })
             || ! run ({ ip, "link", "set", "lo", "multicast", "on" })
-            || ! run ({ ip, "route", "add", "224.0.0.0/4", "dev", "lo" }))
+            || (withRoute && ! run ({ ip, "route", "add", "224.0.0.0/4", "dev", "lo" })))
             return "cannot set up multicast on the namespace's loopback";
 
         return {};
@@ -121,4 +124,57 @@ TEST (WSJTXInterfaceMulticast, joinsTheGroupOnlyForA224Address)
     EXPECT_EQ (viaDefault, 1u);
     EXPECT_EQ (viaJoined, 1u);
     EXPECT_EQ (viaUnjoined, 0u) << "a 239.x.x.x address is not joined";
+}
+
+// Without a route for the group, a membership left to the system's choice of interface fails ("No such
+// device"); the link joins on loopback by its address, so a program that multicasts out of loopback (as
+// WSJT-X does by default) is heard, by every listener sharing the port.
+TEST (WSJTXInterfaceMulticast, joinsOnLoopbackAndSharesThePort)
+{
+    juce::String whyNot;
+    bool firstJoined = false, secondJoined = false;
+    size_t heardByFirst = 0, heardBySecond = 0;
+
+    std::thread inNamespace ([&]
+    {
+        whyNot = enterPrivateMulticastNamespace (false);
+
+        if (whyNot.isNotEmpty())
+            return;
+
+       #if ! JUCE_WINDOWS
+        WSJTXInterface first, second;
+        RecordingListener firstListener, secondListener;
+        first.addListener (&firstListener);
+        second.addListener (&secondListener);
+
+        firstJoined = first.connect (0, "224.0.0.1");
+        secondJoined = second.connect (first.getBoundPort(), "224.0.0.1");
+
+        // A sender that multicasts out of loopback.
+        juce::DatagramSocket sender (false);
+        sender.bindToPort (0, "127.0.0.1");
+        in_addr loopback {};
+        loopback.s_addr = htonl (INADDR_LOOPBACK);
+        setsockopt (sender.getRawSocketHandle(), IPPROTO_IP, IP_MULTICAST_IF, &loopback, sizeof (loopback));
+
+        const auto datagram = heartbeat ("WSJT-X");
+        sender.write ("224.0.0.1", first.getBoundPort(), datagram.getData(), (int) datagram.getSize());
+
+        firstListener.waitForCalls (1, 2000);
+        secondListener.waitForCalls (1, 2000);
+        heardByFirst = firstListener.size();
+        heardBySecond = secondListener.size();
+       #endif
+    });
+
+    inNamespace.join();
+
+    if (whyNot.isNotEmpty())
+        GTEST_SKIP() << "multicast not tested: " << whyNot;
+
+    EXPECT_TRUE (firstJoined);
+    EXPECT_TRUE (secondJoined);
+    EXPECT_EQ (heardByFirst, 1u);
+    EXPECT_EQ (heardBySecond, 1u);
 }

@@ -275,7 +275,6 @@ def check_startstop(app, cycles):
         for cycle in range(cycles):
             how = ways[cycle % len(ways)]
             require_display()
-            before = sim_counts()["clearall"]
             proc = launch(app)
             window = wait_window(proc)
             if window is None:
@@ -295,21 +294,21 @@ def check_startstop(app, cycles):
             time.sleep(rng.uniform(0.05, 1.5))
             code, took = quit_app(proc, how, window)
             flood.join(10)
-            time.sleep(0.2)   # the CLEARALL! datagram reaches the simulator
-            cleared = sim_counts()["clearall"] - before
+            time.sleep(0.2)   # the last un-highlights reach the simulator
+            left = get("/sim/status")["coloured"]
             settings = settings_intact()
             problems = []
             if code is None:
                 problems.append("hung (killed after 15 s)")
             elif code != 0:
                 problems.append("exit code %d" % code)
-            if cleared < 1:
-                problems.append("no CLEARALL! received")
+            if left:
+                problems.append("colours left in WSJT-X: " + ", ".join(left))
             if settings:
                 problems.append("settings " + settings)
             times[how].append(took)
-            line = "cycle %3d %-7s exit %s in %.2f s, CLEARALL! %d, settings %s" % (
-                cycle + 1, how, code, took, cleared, "intact" if not settings else settings)
+            line = "cycle %3d %-7s exit %s in %.2f s, colours left %d, settings %s" % (
+                cycle + 1, how, code, took, len(left), "intact" if not settings else settings)
             say(line + ("  <-- " + "; ".join(problems) if problems else ""))
             if problems:
                 faults.append(line)

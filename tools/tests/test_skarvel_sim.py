@@ -149,9 +149,10 @@ def reply(decode):
             + b"\x00\x00")
 
 
-def highlight(call):
+def highlight(call, colours=True):
     colour = b"\x01" + b"\xff\xff" * 4 + b"\x00\x00"
-    return header(13) + qstr(call) + colour + colour + b"\x00"
+    invalid = b"\x00" + b"\x00\x00" * 5
+    return header(13) + qstr(call) + (colour + colour if colours else invalid + invalid) + b"\x00"
 
 
 class LineBuffer(io.TextIOBase):
@@ -302,6 +303,15 @@ class WsjtxBehaviourTests(RunningSimulator):
         self.assertEqual((counts["highlight"], counts["clearall"], counts["clear_received"], counts["qso_logged"]),
                          (2, 1, 1, 1))
         self.assertIn("recv HighlightCallsign from Skarvel: CLEARALL!", self.out.text())
+
+        # As in WSJT-X 2.6.1, CLEARALL! is one more coloured callsign; a colour goes only with an un-highlight.
+        self.assertEqual(json.loads(self.get("/sim/status")[2])["coloured"], ["CLEARALL!", "Q1AAA/P"])
+        self.app.send(highlight("Q1AAA/P", colours=False))
+        deadline = time.monotonic() + 5
+        while json.loads(self.get("/sim/status")[2])["coloured"] != ["CLEARALL!"] and time.monotonic() < deadline:
+            time.sleep(0.01)
+        self.assertEqual(json.loads(self.get("/sim/status")[2])["coloured"], ["CLEARALL!"])
+        self.assertEqual(json.loads(self.get("/sim/status")[2])["counts"]["unhighlight"], 1)
 
 
 class SpotServiceTests(RunningSimulator):

@@ -2,11 +2,13 @@
 //
 //   CardStackRebuild500/filterOff   every activator gets a card (500 cards)
 //   CardStackRebuild500/filterOn    only those on the radio's band and mode (20m FT8)
+//   CardStackRebuild500OneChanged   every activator shown, one of them newly spotted before each rebuild
 //
 // Each rebuild copies the roster's records, filters, makes the cards, sorts and lays them out, as the
 // main component's rebuild does. The number of cards made is reported as the counter "cards".
 
 #include "activators/ActivatorCardStack.h"
+#include "wsjtx/RadioStatus.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
 #include "ui/SkarvelLAF.h"
@@ -69,10 +71,9 @@ namespace
         juce::SharedResourcePointer<ActivatorRoster> roster;
         juce::SharedResourcePointer<RadioStatus> radio;
         juce::SharedResourcePointer<HunterLog> hunterLog;
-        juce::SharedResourcePointer<WSJTXLinkSlot> linkSlot;
         juce::ValueTree settings { SettingsIds::SKARVEL_SETTINGS };
         juce::Component top;
-        ActivatorCardStack stack { settings };
+        ActivatorCardStack stack { settings, *roster, *hunterLog, [] { return juce::Time::currentTimeMillis(); } };
     };
 
     void rebuildFromRoster (benchmark::State& state, const CardFilter& filter)
@@ -80,7 +81,7 @@ namespace
         Fixture f;
 
         for (auto _ : state)
-            f.stack.rebuild (f.roster->copyRecords(), filter, juce::Time::currentTimeMillis());
+            f.stack.rebuild (f.roster->copyRecords(), filter, f.radio->getLastStatus());
 
         state.counters["cards"] = f.stack.getNumCards();
     }
@@ -101,3 +102,26 @@ static void CardStackRebuild500 (benchmark::State& state)
 }
 
 BENCHMARK (CardStackRebuild500)->ArgName ("filterOn")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+static void CardStackRebuild500OneChanged (benchmark::State& state)
+{
+    Fixture f;
+    CardFilter filter;
+    filter.programs = { SpotProgram::sota, SpotProgram::pota };
+    f.stack.rebuild (f.roster->copyRecords(), filter, f.radio->getLastStatus());
+
+    auto spot = f.roster->lookUp ("Q7A7")->spot.createCopy();
+    juce::int64 time = (juce::int64) spot[SpotIds::time];
+
+    for (auto _ : state)
+    {
+        spot.setProperty (SpotIds::time, ++time, nullptr);
+        f.roster->updateFromSpot (spot);
+        f.stack.rebuild (f.roster->copyRecords(), filter, f.radio->getLastStatus());
+    }
+
+    state.counters["cards"] = f.stack.getNumCards();
+    state.counters["cardsMade"] = f.stack.getNumCardsMade();
+}
+
+BENCHMARK (CardStackRebuild500OneChanged)->Unit (benchmark::kMillisecond);

@@ -12,7 +12,7 @@ foreach(source IN LISTS SKARVEL_BENCH_SOURCES)
     get_filename_component(name "${source}" NAME_WE)
     add_executable(${name} "${source}" "${CMAKE_CURRENT_SOURCE_DIR}/bench/BenchMain.cpp")
     target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/bench" "${CMAKE_CURRENT_SOURCE_DIR}/tests")
-    target_link_libraries(${name} PRIVATE skarvel_core skarvel_warnings benchmark::benchmark)
+    target_link_libraries(${name} PRIVATE skarvel_gui skarvel_warnings benchmark::benchmark)
     target_compile_definitions(${name} PRIVATE
         SKARVEL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON

@@ -1,21 +1,39 @@
-# Everything of ours except the application entry point, as one static library
-# that the app, the tests and the benchmarks link. Each folder of src/ adds its
-# sources simply by being there.
+# Everything of ours except the application entry points, as two static libraries:
+#   skarvel_model  what needs no window: the WSJT-X link and codec, the decoded-text parser, the radio
+#                  functions, the spot sources, the roster and card order, the logged contacts, the
+#                  settings model, the ADIF document, the log. It links only the JUCE modules without
+#                  a window (skarvel_juce_model), so it builds and is tested without any GUI module.
+#   skarvel_gui    look and feel, widgets, cards, panels, alerts, the settings editor and the
+#                  application with its main component, on top of skarvel_model.
+# Each folder of src/ adds its sources simply by being there; the GUI files are named below.
 
 add_library(skarvel_warnings INTERFACE)
 target_link_libraries(skarvel_warnings INTERFACE juce::juce_recommended_warning_flags)
 target_compile_options(skarvel_warnings INTERFACE -Werror)
 
-file(GLOB_RECURSE SKARVEL_CORE_SOURCES CONFIGURE_DEPENDS
+file(GLOB_RECURSE SKARVEL_SOURCES CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp"
     "${CMAKE_CURRENT_SOURCE_DIR}/src/*.h")
-list(FILTER SKARVEL_CORE_SOURCES EXCLUDE REGEX "/src/app/(Main|DemoMain)\\.cpp$")
+list(FILTER SKARVEL_SOURCES EXCLUDE REGEX "/src/app/(Main|DemoMain)\\.cpp$")
 
-add_library(skarvel_core STATIC ${SKARVEL_CORE_SOURCES})
-target_include_directories(skarvel_core PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/src")
-target_link_libraries(skarvel_core
-    PUBLIC skarvel_juce skarvel_assets
+set(SKARVEL_GUI_SOURCE_REGEX
+    "/src/(app|ui|alerts)/|/src/activators/(ActivatorCard|ActivatorCardStack|ActivatorDetail)\\.|/src/settings/(.*PropertyComponent|SettingsPanel|SettingsWindow|SoundPreview)\\.|/src/logs/(LogSaveLocation|AdifExport)\\.")
+
+set(SKARVEL_MODEL_SOURCES ${SKARVEL_SOURCES})
+list(FILTER SKARVEL_MODEL_SOURCES EXCLUDE REGEX "${SKARVEL_GUI_SOURCE_REGEX}")
+set(SKARVEL_GUI_SOURCES ${SKARVEL_SOURCES})
+list(FILTER SKARVEL_GUI_SOURCES INCLUDE REGEX "${SKARVEL_GUI_SOURCE_REGEX}")
+
+add_library(skarvel_model STATIC ${SKARVEL_MODEL_SOURCES})
+target_include_directories(skarvel_model PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/src")
+target_link_libraries(skarvel_model
+    PUBLIC skarvel_juce_model
     PRIVATE skarvel_warnings)
-target_compile_definitions(skarvel_core PUBLIC
+target_compile_definitions(skarvel_model PUBLIC
     SKARVEL_APPLICATION_NAME="Skarvel"
     SKARVEL_APPLICATION_VERSION="${PROJECT_VERSION}")
+
+add_library(skarvel_gui STATIC ${SKARVEL_GUI_SOURCES})
+target_link_libraries(skarvel_gui
+    PUBLIC skarvel_model skarvel_juce skarvel_assets
+    PRIVATE skarvel_warnings)

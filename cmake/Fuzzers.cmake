@@ -6,7 +6,7 @@ file(GLOB SKARVEL_FUZZ_SOURCES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/to
 foreach(source IN LISTS SKARVEL_FUZZ_SOURCES)
     get_filename_component(name "${source}" NAME_WE)
     add_executable(${name} "${source}")
-    target_link_libraries(${name} PRIVATE skarvel_core)
+    target_link_libraries(${name} PRIVATE skarvel_model)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endforeach()

@@ -19,7 +19,7 @@ file(GLOB_RECURSE SKARVEL_TEST_SOURCES CONFIGURE_DEPENDS
 
 add_executable(skarvel_tests ${SKARVEL_TEST_SOURCES})
 target_include_directories(skarvel_tests PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/tests")
-target_link_libraries(skarvel_tests PRIVATE skarvel_core skarvel_warnings GTest::gtest GTest::gmock)
+target_link_libraries(skarvel_tests PRIVATE skarvel_gui skarvel_warnings GTest::gtest GTest::gmock)
 
 target_compile_definitions(skarvel_tests PRIVATE
     SKARVEL_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"

@@ -1,7 +1,7 @@
 # The Windows build's third-party libraries: Debian's JUCE leaves out the image and codec
 # sources it bundles, so libpng, libjpeg-turbo, libFLAC and libvorbis come cross-built from
 # SKARVEL_WINDOWS_PREFIX (scripts/windows makes them) and zlib from the MinGW sysroot, all
-# static. Included by JuceLibrary.cmake for skarvel_juce.
+# static. Included by JuceLibrary.cmake for skarvel_juce_model.
 
 set(SKARVEL_WINDOWS_LIBRARIES png16 jpeg FLAC vorbisenc vorbisfile vorbis ogg z)
 set(SKARVEL_WINDOWS_LIBRARY_FILES)
@@ -13,10 +13,10 @@ endforeach()
 
 find_path(SKARVEL_WINDOWS_INCLUDE_DIR NAMES jpegint.h REQUIRED)
 
-target_include_directories(skarvel_juce SYSTEM PRIVATE "${SKARVEL_WINDOWS_INCLUDE_DIR}")
-target_link_libraries(skarvel_juce PUBLIC ${SKARVEL_WINDOWS_LIBRARY_FILES})
+target_include_directories(skarvel_juce_model SYSTEM PRIVATE "${SKARVEL_WINDOWS_INCLUDE_DIR}")
+target_link_libraries(skarvel_juce_model PUBLIC ${SKARVEL_WINDOWS_LIBRARY_FILES})
 
-target_compile_definitions(skarvel_juce PUBLIC
+target_compile_definitions(skarvel_juce_model PUBLIC
     # WinINet does HTTP and HTTPS on Windows.
     JUCE_USE_CURL=0
     # JUCE 7's DirectWrite code does not build with MinGW; GDI renders the text.

@@ -1,12 +1,9 @@
 #include "activators/ActivatorCard.h"
 
-#include "radio/Bands.h"
-#include "radio/SpotTexts.h"
-#include "spots/SpotRecord.h"
+#include "spots/SpotTexts.h"
 #include "ui/GuiClass.h"
 #include "ui/IconPaths.h"
 #include "ui/SkarvelLAF.h"
-#include "wsjtx/WSJTXInterface.h"
 
 namespace
 {
@@ -83,39 +80,26 @@ private:
 };
 
 //==============================================================================
-ActivatorCard::ActivatorCard (const ActivatorRecord& record, juce::int64 now)
+ActivatorCard::ActivatorCard (const juce::String& callsignToShow)
     : juce::Button ("ActivatorCard"),
-      callsign (record.callsign),
+      callsign (callsignToShow),
       workedIcon (IconTypeface::calendarCheck, {})
 {
     // The look and feel draws every label of a card in the display font at 24 px.
     setGuiClass (*this, "activatorCard");
 
-    const auto selected = radioStatus->getLastStatus().dxCall == callsign;
-
-    // The only place where a card's toggle state is set: clicks never toggle it.
-    if (selected)
-        setToggleState (true, juce::dontSendNotification);
-
     for (auto* label : { &titleLabel, &detailLabel, &qrtLabel })
     {
         addAndMakeVisible (label);
         label->setInterceptsMouseClicks (false, false);
-
-        if (selected)
-            label->setColour (juce::Label::textColourId, juce::Colours::black);
     }
 
     qrtLabel.setJustificationType (juce::Justification::topRight);
 
-    const auto iconColour = selected ? juce::Colours::black : juce::Colours::white;
-
     heardIcon.setPath (heardIconPath());
-    heardIcon.setFill (iconColour);
     heardIcon.setInterceptsMouseClicks (false, false);
     addChildComponent (heardIcon);
 
-    workedIcon.setColour (juce::Label::textColourId, iconColour);
     workedIcon.fontHeight = iconSize;
     workedIcon.setInterceptsMouseClicks (false, false);
     addChildComponent (workedIcon);
@@ -123,53 +107,36 @@ ActivatorCard::ActivatorCard (const ActivatorRecord& record, juce::int64 now)
     needBadge = std::make_unique<NeedBadge>();
     addChildComponent (*needBadge);
 
-    show (record, now);
-
-    roster->addActionListener (this);
-    startTimer (refreshIntervalMs);
+    showSelected (false);
 }
 
-ActivatorCard::~ActivatorCard()
-{
-    roster->removeActionListener (this);
-    stopTimer();
-}
+ActivatorCard::~ActivatorCard() = default;
 
 //==============================================================================
-void ActivatorCard::refresh()
+void ActivatorCard::show (const ActivatorRecord& record, const SortFacts& newFacts, bool selected, juce::int64 now)
 {
-    // The copy is taken under the roster's lock; the components are touched after it is released.
-    if (const auto record = roster->lookUp (callsign))
-        show (*record, juce::Time::currentTimeMillis());
-    else
-        resized();
-}
+    JUCE_ASSERT_MESSAGE_THREAD
 
-void ActivatorCard::show (const ActivatorRecord& record, juce::int64 now)
-{
-    const auto reference = record.getLocationCode();
-    const auto hz = spotFrequencyHz (record.spot);
+    facts = newFacts;
+    showSelected (selected);
 
-    facts.spotTime = record.getSpotTime();
-    facts.spotBand = hz > 0 ? bandNameForFrequency (hz, false) : juce::String();
-    facts.spotMode = record.getSpotMode();
-    facts.program = static_cast<int> (record.spot[SpotIds::program]);
-    facts.qrt = record.isQRT();
-    facts.heard = record.heardRecently (now);
-    facts.need = hunterLog->needFor (record.spot, now);
-    facts.worked = facts.need == Need::workedToday;
-
-    titleLabel.setText (joinNonEmpty ({ callsign, reference }, " @ "), juce::dontSendNotification);
+    titleLabel.setText (joinNonEmpty ({ callsign, record.getLocationCode() }, " @ "), juce::dontSendNotification);
 
     qrtLabel.setText (facts.qrt ? "QRT" : "", juce::dontSendNotification);
     qrtLabel.setVisible (facts.qrt);
     heardIcon.setVisible (! facts.qrt && facts.heard);
     workedIcon.setVisible (! facts.qrt && facts.worked);
+
+    const auto badgeWas = needBadge->getText();
     needBadge->show (facts.qrt ? Need::none : facts.need);
 
     detailLabel.setText (spotAgeText (record.spot, now), juce::dontSendNotification);
 
-    resized();
+    if (! everShown || needBadge->getText() != badgeWas)
+    {
+        everShown = true;
+        resized();
+    }
 }
 
 const juce::Component& ActivatorCard::getNeedBadge() const noexcept
@@ -182,15 +149,28 @@ juce::String ActivatorCard::getNeedBadgeText() const
     return needBadge->getText();
 }
 
-void ActivatorCard::timerCallback()
+void ActivatorCard::showSelected (bool selected)
 {
-    refresh();
-}
+    // Clicks never toggle a card: only the stack says which card is selected.
+    if (selected == getToggleState() && everShown)
+        return;
 
-void ActivatorCard::actionListenerCallback (const juce::String& message)
-{
-    if (message == callsign)
-        refresh();
+    setToggleState (selected, juce::dontSendNotification);
+
+    const auto textColour = selected ? juce::Colours::black : findColour (juce::Label::textColourId);
+
+    for (auto* label : { &titleLabel, &detailLabel, &qrtLabel })
+    {
+        if (selected)
+            label->setColour (juce::Label::textColourId, textColour);
+        else
+            label->removeColour (juce::Label::textColourId);
+    }
+
+    const auto iconColour = selected ? juce::Colours::black : juce::Colours::white;
+    heardIcon.setFill (iconColour);
+    workedIcon.setColour (juce::Label::textColourId, iconColour);
+    repaint();
 }
 
 //==============================================================================
@@ -222,20 +202,4 @@ void ActivatorCard::resized()
     const auto titleWidth = needBadge->isVisible() ? juce::jmax (0, needBadge->getX() - 4 - 8) : width - right;
     titleLabel.setBounds (8, 8, titleWidth, top);
     detailLabel.setBounds (8, 8 + top, width, juce::jmin (height - top, top));
-}
-
-void ActivatorCard::clicked()
-{
-    // Clicking the selected card clears WSJT-X's DX call and grid (one blank each); any other card asks
-    // WSJT-X to make its activator the DX station. The card shows the new selection only once WSJT-X
-    // has echoed it and the stack is rebuilt.
-    const auto selected = getToggleState();
-    const auto record = selected ? std::optional<ActivatorRecord>() : roster->lookUp (callsign);
-    const juce::String dxCall = selected ? juce::String (" ") : callsign;
-    const juce::String dxGrid = selected ? juce::String (" ") : record ? record->getGridSquare() : juce::String();
-
-    if (auto* link = linkSlot->get())
-        link->sendConfigure (dxCall, dxGrid);
-
-    repaint();
 }

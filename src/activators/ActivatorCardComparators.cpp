@@ -17,9 +17,9 @@ namespace
 }
 
 //==============================================================================
-int SpotTimeComparator::compareElements (const ActivatorCard* first, const ActivatorCard* second) const
+int SpotTimeComparator::compareElements (const SortFacts& first, const SortFacts& second) const
 {
-    return smallerFirst (second->getSortFacts().spotTime, first->getSortFacts().spotTime);
+    return smallerFirst (second.spotTime, first.spotTime);
 }
 
 CurrentBandComparator::CurrentBandComparator (juce::int64 dialFrequencyHz)
@@ -27,12 +27,12 @@ CurrentBandComparator::CurrentBandComparator (juce::int64 dialFrequencyHz)
 {
 }
 
-int CurrentBandComparator::compareElements (const ActivatorCard* first, const ActivatorCard* second) const
+int CurrentBandComparator::compareElements (const SortFacts& first, const SortFacts& second) const
 {
     if (radioBand.isEmpty())
         return 0;
 
-    return trueFirst (first->getSortFacts().spotBand == radioBand, second->getSortFacts().spotBand == radioBand);
+    return trueFirst (first.spotBand == radioBand, second.spotBand == radioBand);
 }
 
 CurrentModeComparator::CurrentModeComparator (const juce::String& mode)
@@ -40,44 +40,44 @@ CurrentModeComparator::CurrentModeComparator (const juce::String& mode)
 {
 }
 
-int CurrentModeComparator::compareElements (const ActivatorCard* first, const ActivatorCard* second) const
+int CurrentModeComparator::compareElements (const SortFacts& first, const SortFacts& second) const
 {
     if (radioMode.isEmpty())
         return 0;
 
-    return trueFirst (first->getSortFacts().spotMode.equalsIgnoreCase (radioMode),
-                      second->getSortFacts().spotMode.equalsIgnoreCase (radioMode));
+    return trueFirst (first.spotMode.equalsIgnoreCase (radioMode),
+                      second.spotMode.equalsIgnoreCase (radioMode));
 }
 
-int RecentlyHeardComparator::compareElements (const ActivatorCard* first, const ActivatorCard* second) const
+int RecentlyHeardComparator::compareElements (const SortFacts& first, const SortFacts& second) const
 {
-    return trueFirst (first->getSortFacts().heard, second->getSortFacts().heard);
+    return trueFirst (first.heard, second.heard);
 }
 
-int AlreadyWorkedComparator::compareElements (const ActivatorCard* first, const ActivatorCard* second) const
+int AlreadyWorkedComparator::compareElements (const SortFacts& first, const SortFacts& second) const
 {
-    return trueFirst (! first->getSortFacts().worked, ! second->getSortFacts().worked);
+    return trueFirst (! first.worked, ! second.worked);
 }
 
-int QrtComparator::compareElements (const ActivatorCard* first, const ActivatorCard* second) const
+int QrtComparator::compareElements (const SortFacts& first, const SortFacts& second) const
 {
-    return trueFirst (! first->getSortFacts().qrt, ! second->getSortFacts().qrt);
+    return trueFirst (! first.qrt, ! second.qrt);
 }
 
-int NeededFirstComparator::compareElements (const ActivatorCard* first, const ActivatorCard* second) const
+int NeededFirstComparator::compareElements (const SortFacts& first, const SortFacts& second) const
 {
     // An activator that went QRT cannot be worked, needed or not.
-    const auto rank = [] (const ActivatorCard::SortFacts& facts)
+    const auto rank = [] (const SortFacts& facts)
     {
         return isNeeded (facts.need) && ! facts.qrt ? static_cast<int> (facts.need) : 100;
     };
 
-    return smallerFirst (rank (first->getSortFacts()), rank (second->getSortFacts()));
+    return smallerFirst (rank (first), rank (second));
 }
 
-int ProgramComparator::compareElements (const ActivatorCard* first, const ActivatorCard* second) const
+int ProgramComparator::compareElements (const SortFacts& first, const SortFacts& second) const
 {
-    return smallerFirst (first->getSortFacts().program, second->getSortFacts().program);
+    return smallerFirst (first.program, second.program);
 }
 
 //==============================================================================
@@ -88,7 +88,7 @@ ActivatorCardOrder::ActivatorCardOrder (const WSJTXStatus& radio, bool neededFir
 {
 }
 
-int ActivatorCardOrder::compareElements (const ActivatorCard* first, const ActivatorCard* second) const
+int ActivatorCardOrder::compareElements (const SortFacts& first, const SortFacts& second) const
 {
     if (neededFirst)
         if (const auto result = needed.compareElements (first, second))

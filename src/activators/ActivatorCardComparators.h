@@ -1,14 +1,14 @@
 #pragma once
 
-#include "activators/ActivatorCard.h"
+#include "activators/SortFacts.h"
 #include "wsjtx/WSJTXStatus.h"
 
 #include <array>
 
 /*  The order of the cards in the stack, one comparator per key. Each compares what two cards read from
-    their records when they were made (ActivatorCard::SortFacts). compareElements returns a negative
-    number when the first card goes before the second, 0 when they are equivalent for this key, and a
-    positive number when it goes after. Message thread, like the cards.
+    their records (SortFacts), so an order is computed without any component. compareElements returns a
+    negative number when the first card goes before the second, 0 when they are equivalent for this
+    key, and a positive number when it goes after. Plain values; any thread.
 */
 
 //==============================================================================
@@ -17,13 +17,13 @@ struct ActivatorCardComparatorBase
 {
     virtual ~ActivatorCardComparatorBase() = default;
 
-    virtual int compareElements (const ActivatorCard* first, const ActivatorCard* second) const = 0;
+    virtual int compareElements (const SortFacts& first, const SortFacts& second) const = 0;
 };
 
 /** Newer spot first (a spot without a time counts as -1, the oldest). */
 struct SpotTimeComparator final : public ActivatorCardComparatorBase
 {
-    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const override;
+    int compareElements (const SortFacts& first, const SortFacts& second) const override;
 };
 
 /** Spots on the radio's band first (both bands from the narrow table); all equivalent when the radio's
@@ -31,7 +31,7 @@ struct SpotTimeComparator final : public ActivatorCardComparatorBase
 struct CurrentBandComparator final : public ActivatorCardComparatorBase
 {
     explicit CurrentBandComparator (juce::int64 dialFrequencyHz);
-    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const override;
+    int compareElements (const SortFacts& first, const SortFacts& second) const override;
 
     const juce::String radioBand;
 };
@@ -40,7 +40,7 @@ struct CurrentBandComparator final : public ActivatorCardComparatorBase
 struct CurrentModeComparator final : public ActivatorCardComparatorBase
 {
     explicit CurrentModeComparator (const juce::String& radioMode);
-    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const override;
+    int compareElements (const SortFacts& first, const SortFacts& second) const override;
 
     const juce::String radioMode;
 };
@@ -48,32 +48,32 @@ struct CurrentModeComparator final : public ActivatorCardComparatorBase
 /** Activators heard in the last 30 minutes first. */
 struct RecentlyHeardComparator final : public ActivatorCardComparatorBase
 {
-    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const override;
+    int compareElements (const SortFacts& first, const SortFacts& second) const override;
 };
 
 /** Activators not yet worked today at the spot's reference first (the hunter's log's answer of the card). */
 struct AlreadyWorkedComparator final : public ActivatorCardComparatorBase
 {
-    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const override;
+    int compareElements (const SortFacts& first, const SortFacts& second) const override;
 };
 
 /** Activators on the air before QRT ones. */
 struct QrtComparator final : public ActivatorCardComparatorBase
 {
-    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const override;
+    int compareElements (const SortFacts& first, const SortFacts& second) const override;
 };
 
 /** Needed spots first: a new reference, then a new band, then a new mode, then all others alike (QRT
     ones among the others). */
 struct NeededFirstComparator final : public ActivatorCardComparatorBase
 {
-    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const override;
+    int compareElements (const SortFacts& first, const SortFacts& second) const override;
 };
 
 /** Smaller program code first: SOTA before POTA. */
 struct ProgramComparator final : public ActivatorCardComparatorBase
 {
-    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const override;
+    int compareElements (const SortFacts& first, const SortFacts& second) const override;
 };
 
 //==============================================================================
@@ -88,10 +88,10 @@ public:
     ActivatorCardOrder (const WSJTXStatus& radio, bool neededFirst);
 
     /** The first key that tells the cards apart decides; 0 when none does. */
-    int compareElements (const ActivatorCard* first, const ActivatorCard* second) const;
+    int compareElements (const SortFacts& first, const SortFacts& second) const;
 
     /** True when first goes before second (for std::stable_sort). */
-    bool operator() (const ActivatorCard* first, const ActivatorCard* second) const
+    bool operator() (const SortFacts& first, const SortFacts& second) const
     {
         return compareElements (first, second) < 0;
     }

@@ -3,15 +3,14 @@
 #include "radio/Bands.h"
 #include "radio/Location.h"
 #include "radio/Modes.h"
-#include "radio/SpotTexts.h"
+#include "spots/SpotTexts.h"
 #include "radio/TimeFunctions.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
 #include "ui/GuiClass.h"
 #include "ui/IconTypeface.h"
-#include "wsjtx/Callsigns.h"
+#include "radio/Callsigns.h"
 #include "wsjtx/DecodedTextParser.h"
-#include "wsjtx/WSJTXInterface.h"
 
 namespace
 {
@@ -99,13 +98,15 @@ struct ActivatorDetail::Texts
 };
 
 //==============================================================================
-ActivatorDetail::ActivatorDetail (const juce::String& callsignToShow, const juce::ValueTree& settingsTree)
-    : callsign (callsignToShow), settings (settingsTree)
+ActivatorDetail::ActivatorDetail (const juce::String& callsignToShow, const juce::ValueTree& settingsTree, const Model& model)
+    : callsign (callsignToShow), settings (settingsTree),
+      roster (model.roster), history (model.history), radioStatus (model.radioStatus), hunterLog (model.hunterLog),
+      clock (model.clock ? model.clock : [] { return juce::Time::currentTimeMillis(); })
 {
-    const juce::MessageManagerLock mml;
+    JUCE_ASSERT_MESSAGE_THREAD
 
-    history->addChangeListener (this);
-    roster->addActionListener (this);
+    history.addChangeListener (this);
+    roster.addActionListener (this);
     settings.addListener (this);
 
     setGuiClass (*this, "activatorDetail");
@@ -146,7 +147,7 @@ ActivatorDetail::ActivatorDetail (const juce::String& callsignToShow, const juce
     messageHistory.setCaretVisible (false);
     addAndMakeVisible (messageHistory);
 
-    const auto messages = history->messagesFrom (callsign);
+    const auto messages = history.messagesFrom (callsign);
     refreshFrom (messages);
     showMessages (messages);
     startTimer (refreshTimer, refreshIntervalMs);
@@ -154,12 +155,11 @@ ActivatorDetail::ActivatorDetail (const juce::String& callsignToShow, const juce
 
 ActivatorDetail::~ActivatorDetail()
 {
-    {
-        const juce::MessageManagerLock mml;
-        history->removeChangeListener (this);
-        roster->removeActionListener (this);
-        settings.removeListener (this);
-    }
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    history.removeChangeListener (this);
+    roster.removeActionListener (this);
+    settings.removeListener (this);
 
     stopTimer (refreshTimer);
     stopTimer (gatherTimer);
@@ -168,12 +168,12 @@ ActivatorDetail::~ActivatorDetail()
 //==============================================================================
 void ActivatorDetail::refresh()
 {
-    refreshFrom (history->messagesFrom (callsign));
+    refreshFrom (history.messagesFrom (callsign));
 }
 
 void ActivatorDetail::updateMessageHistoryDisplay()
 {
-    showMessages (history->messagesFrom (callsign));
+    showMessages (history.messagesFrom (callsign));
 }
 
 void ActivatorDetail::refreshFrom (const std::vector<DecodedMessage>& messages)
@@ -187,12 +187,12 @@ void ActivatorDetail::refreshFrom (const std::vector<DecodedMessage>& messages)
 
 std::optional<ActivatorDetail::Texts> ActivatorDetail::computeTexts (const std::vector<DecodedMessage>& messages) const
 {
-    const auto record = roster->lookUp (callsign);
+    const auto record = roster.lookUp (callsign);
 
     if (! record.has_value())
         return std::nullopt;
 
-    const auto now = juce::Time::currentTimeMillis();
+    const auto now = clock();
     Texts texts;
     const auto& spot = record->spot;
 
@@ -210,7 +210,7 @@ std::optional<ActivatorDetail::Texts> ActivatorDetail::computeTexts (const std::
         texts.showPosition = texts.position.isNotEmpty();
         texts.lastSpotted = lastSpottedText (spot);
 
-        const auto verdict = hunterLog->assess (HunterLog::Query::fromSpot (spot), now);
+        const auto verdict = hunterLog.assess (HunterLog::Query::fromSpot (spot), now);
         texts.need = HunterLog::reasonText (verdict);
         texts.needed = isNeeded (verdict.need);
 
@@ -222,7 +222,7 @@ std::optional<ActivatorDetail::Texts> ActivatorDetail::computeTexts (const std::
     {
         texts.reference = "No spot data available";
 
-        if (const auto dxGrid = radioStatus->getLastStatus().dxGrid; dxGrid.isNotEmpty())
+        if (const auto dxGrid = radioStatus.getLastStatus().dxGrid; dxGrid.isNotEmpty())
         {
             texts.showPosition = true;
             texts.position = "GRID " + dxGrid;
@@ -242,13 +242,13 @@ std::optional<ActivatorDetail::Texts> ActivatorDetail::computeTexts (const std::
             texts.lastHeard << periodText (messages.back());
 
             // With several programs on the link, which of them heard it.
-            if (radioStatus->instances.getNumOnline() > 1 && messages.back().instance.isNotEmpty())
+            if (radioStatus.instances.getNumOnline() > 1 && messages.back().instance.isNotEmpty())
                 texts.lastHeard << " (" << messages.back().instance << ")";
         }
     }
 
     // A CQ from before WSJT-X last cleared its windows is no longer there to be answered.
-    const auto startTime = history->getStartTime();
+    const auto startTime = history.getStartTime();
     const auto lastCQ = std::find_if (messages.rbegin(), messages.rend(), [startTime] (const DecodedMessage& m)
     {
         return m.isCQ && m.receivedTime > startTime;
@@ -364,7 +364,7 @@ void ActivatorDetail::showMessages (const std::vector<DecodedMessage>& messages)
     };
 
     juce::String lastHeading;
-    const auto nameInstances = radioStatus->instances.getNumOnline() > 1;
+    const auto nameInstances = radioStatus.instances.getNumOnline() > 1;
 
     for (const auto& message : messages)
     {
@@ -398,13 +398,10 @@ void ActivatorDetail::showMessages (const std::vector<DecodedMessage>& messages)
 //==============================================================================
 void ActivatorDetail::replyToLastCQ()
 {
-    const auto record = roster->lookUp (callsign);
+    const auto record = roster.lookUp (callsign);
 
-    if (! record.has_value())
-        return;
-
-    if (auto* link = linkSlot->get())
-        link->sendReply (record->lastCQ);
+    if (record.has_value() && onReply)
+        onReply (record->lastCQ);
 }
 
 //==============================================================================
@@ -425,7 +422,7 @@ void ActivatorDetail::timerCallback (int timerId)
     }
 
     stopTimer (gatherTimer);
-    const auto messages = history->messagesFrom (callsign);
+    const auto messages = history.messagesFrom (callsign);
 
     if (messagesPending)
     {

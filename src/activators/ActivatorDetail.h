@@ -1,13 +1,12 @@
 #pragma once
 
 #include "activators/ActivatorRoster.h"
+#include "activators/WebLinks.h"
 #include "logs/HunterLog.h"
-#include "radio/WebLinks.h"
 #include "ui/LabelWithButtons.h"
 #include "ui/SkarvelLAF.h"
 #include "wsjtx/DataMessageHistory.h"
 #include "wsjtx/RadioStatus.h"
-#include "wsjtx/WSJTXLinkSlot.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,7 +21,9 @@
     of an activator spotted in a park, last CQ with the "REPLY CQ" button, and the messages it sent.
 
     Created by the main component for WSJT-X's DX call and replaced when that call changes. Message
-    thread only. It keeps itself current every 30 s and, gathered into one update a moment later, on
+    thread only (it is made, used and destroyed there, so it takes no lock of the message manager).
+    It reads the roster, the history and the radio status it is given; its actions go out through
+    onReply, copyToClipboard and openLink. It keeps itself current every 30 s and, gathered into one update a moment later, on
     roster changes of its callsign, on new decoded messages and on changes of the operator's position
     or units. Records are read as copies and the history through its own locked accessors; components
     are changed only afterwards, with no lock of the model held.
@@ -34,8 +35,18 @@ class ActivatorDetail final : public juce::Component,
                               private juce::ValueTree::Listener
 {
 public:
+    /** What the panel reads: the shared stores and the program's clock (ms since 1970 UTC). */
+    struct Model
+    {
+        ActivatorRoster& roster;
+        DataMessageHistory& history;
+        const RadioStatus& radioStatus;
+        const HunterLog& hunterLog;
+        std::function<juce::int64()> clock;
+    };
+
     /** A panel for callsign; settings is the program's settings tree (shared, read at each use). */
-    ActivatorDetail (const juce::String& callsign, const juce::ValueTree& settings);
+    ActivatorDetail (const juce::String& callsign, const juce::ValueTree& settings, const Model& model);
     ~ActivatorDetail() override;
 
     //==============================================================================
@@ -59,7 +70,10 @@ public:
     /** Opens a web page: openWebLink (the system's browser, https only) unless replaced. */
     std::function<void (const juce::String&)> openLink = [] (const juce::String& url) { openWebLink (url); };
 
-    /** The reply action of the "REPLY CQ" button: sends the stored CQ back to the program that decoded it. */
+    /** Where the "REPLY CQ" button sends the activator's last CQ (WSJT-X answers it in the program that decoded it). */
+    std::function<void (const WSJTXDecode& cq)> onReply;
+
+    /** The reply action of the "REPLY CQ" button: hands the stored CQ to onReply. */
     void replyToLastCQ();
 
     /** The action of the "RE-SPOT" button, shown for an activator spotted in a park: the owner opens the
@@ -120,11 +134,11 @@ private:
     juce::ValueTree settings;
 
     juce::SharedResourcePointer<SkarvelLAF> laf;
-    juce::SharedResourcePointer<WSJTXLinkSlot> linkSlot;
-    juce::SharedResourcePointer<RadioStatus> radioStatus;
-    juce::SharedResourcePointer<DataMessageHistory> history;
-    juce::SharedResourcePointer<ActivatorRoster> roster;
-    juce::SharedResourcePointer<HunterLog> hunterLog;
+    ActivatorRoster& roster;
+    DataMessageHistory& history;
+    const RadioStatus& radioStatus;
+    const HunterLog& hunterLog;
+    std::function<juce::int64()> clock;
 
     LabelWithButtons header { {}, {} }, referenceRow { {}, {} }, locationNameRow { {}, {} };
     juce::Label positionLabel, needLabel, lastSpottedLabel, commentLabel, lastHeardLabel, lastCQLabel;

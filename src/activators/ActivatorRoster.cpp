@@ -19,12 +19,8 @@ ActivatorRoster::~ActivatorRoster()
 const ActivatorRecord* ActivatorRoster::find (const juce::String& callsign) const
 {
     const juce::ScopedLock sl (lock);
-
-    for (auto& record : records)
-        if (record.callsign == callsign)
-            return &record;
-
-    return nullptr;
+    const auto found = indexOf.find (callsign);
+    return found != indexOf.end() ? &records[found->second] : nullptr;
 }
 
 std::optional<ActivatorRecord> ActivatorRoster::lookUp (const juce::String& callsign) const
@@ -43,16 +39,27 @@ std::vector<ActivatorRecord> ActivatorRoster::copyRecords() const
     return records;
 }
 
-ActivatorRecord& ActivatorRoster::findOrCreate (const juce::String& callsign)
+ActivatorRecord& ActivatorRoster::findOrCreate (const juce::String& callsign, bool& created)
 {
-    for (auto& record : records)
-        if (record.callsign == callsign)
-            return record;
+    const auto found = indexOf.find (callsign);
+    created = found == indexOf.end();
+
+    if (! created)
+        return records[found->second];
 
     ActivatorRecord record;
     record.callsign = callsign;
+    indexOf.emplace (callsign, records.size());
     records.push_back (std::move (record));
     return records.back();
+}
+
+void ActivatorRoster::reindex()
+{
+    indexOf.clear();
+
+    for (size_t i = 0; i < records.size(); ++i)
+        indexOf.emplace (records[i].callsign, i);
 }
 
 //==============================================================================
@@ -61,24 +68,27 @@ void ActivatorRoster::updateFromSpot (const juce::ValueTree& spot)
     const juce::ScopedLock sl (lock);
 
     const auto callsign = spot[SpotIds::activator].toString();
-    auto& record = findOrCreate (callsign);
+    bool created = false;
+    auto& record = findOrCreate (callsign, created);
     record.spot = spot;
     record.locationCode = spot[SpotIds::locationCode].toString();
     record.needQuery = HunterLog::Query::fromSpot (spot);
     announce (callsign);
 }
 
-void ActivatorRoster::updateFromDecode (const WSJTXDecode& decode, const DecodedMessage& parsed)
+ActivatorRoster::Before ActivatorRoster::updateFromDecode (const WSJTXDecode& decode, const DecodedMessage& parsed)
 {
-    updateFromDecode (decode, parsed.sender, parsed.decodeTime, parsed.isCQ);
+    return updateFromDecode (decode, parsed.sender, parsed.decodeTime, parsed.isCQ);
 }
 
-void ActivatorRoster::updateFromDecode (const WSJTXDecode& decode, const juce::String& sender,
-                                        juce::int64 decodeTime, bool isCQ)
+ActivatorRoster::Before ActivatorRoster::updateFromDecode (const WSJTXDecode& decode, const juce::String& sender,
+                                                           juce::int64 decodeTime, bool isCQ)
 {
     const juce::ScopedLock sl (lock);
 
-    auto& record = findOrCreate (sender);
+    bool created = false;
+    auto& record = findOrCreate (sender, created);
+    const Before before { ! created, record.lastHeard };
 
     if (decodeTime > record.lastHeard)
         record.lastHeard = decodeTime;
@@ -87,6 +97,7 @@ void ActivatorRoster::updateFromDecode (const WSJTXDecode& decode, const juce::S
         record.lastCQ = decode;
 
     announce (sender);
+    return before;
 }
 
 //==============================================================================
@@ -105,13 +116,16 @@ void ActivatorRoster::purge (juce::int64 now)
                                        return record.minutesSinceActivity (now) > maxIdleMinutes;
                                    }),
                    records.end());
+    reindex();
 }
 
 void ActivatorRoster::announce (const juce::String& callsign)
 {
     {
         const juce::ScopedLock sl (announcementLock);
-        pendingAnnouncements.addIfNotAlreadyThere (callsign);
+        // A set keeps this cheap when a flood has hundreds of callsigns waiting.
+        if (pendingSet.insert (callsign).second)
+            pendingAnnouncements.add (callsign);
     }
 
     triggerAsyncUpdate();
@@ -124,6 +138,7 @@ void ActivatorRoster::handleAsyncUpdate()
     {
         const juce::ScopedLock sl (announcementLock);
         callsigns.swapWith (pendingAnnouncements);
+        pendingSet.clear();
     }
 
     for (const auto& callsign : callsigns)

@@ -6,6 +6,8 @@
 #include <juce_events/juce_events.h>
 
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 //==============================================================================
@@ -56,14 +58,28 @@ public:
     /** Makes this SPOT record the latest spot of its "activator"; the spot handed in last wins. */
     void updateFromSpot (const juce::ValueTree& spot);
 
+    /** What a record was before a decode updated it. */
+    struct Before
+    {
+        bool existed = false;        /**< false: the decode made the record */
+        juce::int64 lastHeard = 0;   /**< its last-heard time before the decode */
+
+        /** As ActivatorRecord::heardRecently, for the record as it was. */
+        bool heardRecently (juce::int64 now) const noexcept
+        {
+            return lastHeard != 0 && now - lastHeard < ActivatorRecord::recentlyHeardMs;
+        }
+    };
+
     /** Records a decoded message: its sender's last-heard time becomes its decodeTime when that is
         later, and a CQ is kept as the sender's last CQ. For messages whose sender is not empty. */
-    void updateFromDecode (const WSJTXDecode& decode, const DecodedMessage& parsed);
+    Before updateFromDecode (const WSJTXDecode& decode, const DecodedMessage& parsed);
 
     /** Records a decoded message from sender: raises its last-heard time to decodeTime (never lowers
         it) and, for a CQ, keeps a copy of the decode whatever its time. */
-    void updateFromDecode (const WSJTXDecode& decode, const juce::String& sender,
-                           juce::int64 decodeTime, bool isCQ);
+    Before updateFromDecode (const WSJTXDecode& decode, const juce::String& sender,
+                             juce::int64 decodeTime, bool isCQ);
+
 
     //==============================================================================
     /** Removes the records idle for more than maxIdleMinutes (the timer runs this). */
@@ -77,16 +93,19 @@ public:
 
 private:
     //==============================================================================
-    ActivatorRecord& findOrCreate (const juce::String& callsign);
+    ActivatorRecord& findOrCreate (const juce::String& callsign, bool& created);
+    void reindex();
     void announce (const juce::String& callsign);
     void timerCallback() override;
     void handleAsyncUpdate() override;
 
     std::vector<ActivatorRecord> records;
+    std::unordered_map<juce::String, size_t> indexOf;   // callsign to its place in records
     juce::CriticalSection lock;
 
     juce::CriticalSection announcementLock;
     juce::StringArray pendingAnnouncements;
+    std::unordered_set<juce::String> pendingSet;
     juce::ListenerList<juce::ActionListener> actionListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActivatorRoster)

@@ -4,7 +4,7 @@
 #include "logs/HunterLog.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
-#include "wsjtx/Callsigns.h"
+#include "radio/Callsigns.h"
 #include "wsjtx/RadioStatus.h"
 
 #include <BinaryData.h>
@@ -173,7 +173,7 @@ std::optional<AlertType> AlertPlayer::alertForDecode (const juce::String& sender
             return std::nullopt;
     }
 
-    if (sender == radioStatus.getLastStatus().dxCall && enabled (AlertType::selectedActivatorHeard))
+    if (sender == radioStatus.getDxCall() && enabled (AlertType::selectedActivatorHeard))
         return sound (AlertType::selectedActivatorHeard);
 
     if (spotted && enabled (AlertType::anyActivatorHeard))

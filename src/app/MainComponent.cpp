@@ -6,9 +6,7 @@
 #include "logs/RunningLogbook.h"
 #include "logs/SystemReport.h"
 #include "radio/Bands.h"
-#include "radio/Modes.h"
-#include "radio/TimeFunctions.h"
-#include "radio/WebLinks.h"
+#include "activators/WebLinks.h"
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsIds.h"
 #include "settings/SettingsWindow.h"
@@ -21,10 +19,7 @@ namespace
     constexpr int tickIntervalMs = 1000;
     constexpr int openSettingsDelayMs = 100;
 
-    const juce::Colour backgroundColour      { 0xff303030 };
-    const juce::Colour statusTextColour      { 0xff90ee90 };
-    const juce::Colour linkOnColour          { 0xff32cd32 };
-    const juce::Colour linkTransmittingColour { 0xffff0000 };
+    const juce::Colour backgroundColour { 0xff303030 };
 
     juce::int64 utcDayNumber (juce::int64 nowMs)
     {
@@ -46,16 +41,6 @@ namespace
         return (snr < 0 ? "-" : "+") + juce::String (std::abs (snr)).paddedLeft ('0', 2);
     }
 
-    /** A key's letter or punctuation as the key table compares it: codes 33 to 175 in upper case. */
-    juce::juce_wchar keyCharacter (const juce::KeyPress& key)
-    {
-        const auto code = key.getKeyCode();
-
-        if (code < 33 || code > 175)
-            return 0;
-
-        return juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) code);
-    }
 }
 
 //==============================================================================
@@ -63,17 +48,19 @@ MainComponent::MainComponent() : MainComponent (Options {}) {}
 
 MainComponent::MainComponent (const Options& options)
     : settingsKeeper (SettingsIds::SKARVEL_SETTINGS, options.settingsFile),
-      currentDay (utcDayNumber (options.clock ? options.clock() : juce::Time::currentTimeMillis())),
+      clock (options.clock ? options.clock : [] { return juce::Time::currentTimeMillis(); }),
+      currentDay (utcDayNumber (clock())),
       link (options.udpRetryIntervalMs),
       sotaSpots (settingsKeeper.tree, options.sotaServiceUrl),
       potaSpots (settingsKeeper.tree, options.potaServiceUrl),
-      cardStack (settingsKeeper.tree),
+      statusStrip (*radioStatus, *lookAndFeel),
+      cardStack (settingsKeeper.tree, *roster, *hunterLog, clock),
       logSaveLocation (options.logSaveChooser, options.logSaveFolder),
       contactFileFolder (options.logSaveFolder),
       respotter (options.potaServiceUrl),
       logger ("Skarvel", options.logFolder),
-      alertPlayer (settingsKeeper.tree, *roster, *hunterLog, *radioStatus, options.clock),
-      clock (options.clock ? options.clock : [] { return juce::Time::currentTimeMillis(); }),
+      alertPlayer (settingsKeeper.tree, *roster, *hunterLog, *radioStatus, clock),
+      traffic (*history, *roster, follower, spottedActivators, alertPlayer, *radioStatus, clock, makeTrafficHooks()),
       openLink (options.openLink ? options.openLink : [] (const juce::String& url) { openWebLink (url); }),
       openFile (options.openFile ? options.openFile : [] (const juce::File& file) { file.startAsProcess(); }),
       copyToClipboard (options.copyToClipboard ? options.copyToClipboard
@@ -92,42 +79,16 @@ MainComponent::MainComponent (const Options& options)
     if (settings[SettingsIds::userCallsign].toString().isEmpty())
         openSettingsLater.start (openSettingsDelayMs, [this] { openSettingsWindow(); });
 
-    linkSlot->set (&link);
     highlighter->setInterface (&link);
     setSize (710, 750);
 
-    // The link lamp is lit while WSJT-X is heard from.
-    linkIndicator.offColour = juce::Colour (0xff555555);
-    linkIndicator.onColour = linkOnColour;
-    linkIndicator.value = false;
-    linkIndicator.value.referTo (radioStatus->online);
+    statusStrip.takeDecodes = [this] { return traffic.takeDecodesToCount(); };
+    statusStrip.onGraphReady = [this] { traffic.startCountingDecodes(); };
+    statusStrip.onBandSummaryDue = [this] { updateBandSummary(); };
+    statusStrip.getInstanceSelector().onChange = [this] { pinSelectedInstance(); };
     radioStatus->online.addListener (this);
-    addAndMakeVisible (linkIndicator);
-
-    for (auto* field : { &clockField, &radioField, &countdownField })
-    {
-        field->setColour (juce::TextEditor::backgroundColourId, juce::Colours::black);
-        field->setColour (juce::TextEditor::textColourId, statusTextColour);
-        field->setFont (lookAndFeel->displayFont);
-        field->applyFontToAllText (lookAndFeel->displayFont);
-        field->setIndents (4, 0);
-        addAndMakeVisible (*field);
-    }
-
-    clockField.setJustification (juce::Justification::centredTop);
-    radioField.setJustification (juce::Justification::topLeft);
-    countdownField.setJustification (juce::Justification::topRight);
-    radioField.setText (offlineText, false);
-
-    // Shown only while more than one program speaks on the link: which one the program follows.
-    instanceSelector.setTooltip ("The program Skarvel follows: the one most recently tuned, or the one chosen here");
-    instanceSelector.onChange = [this] { pinSelectedInstance(); };
-    addChildComponent (instanceSelector);
-
-    addAndMakeVisible (graph);
-
-    setGuiClass (bandSummary, "bandActivitySummary");
-    addAndMakeVisible (bandSummary);
+    addAndMakeVisible (statusStrip);
+    addAndMakeVisible (statusStrip.getBandSummary());
     updateBandSummary();
 
     setGuiClass (filterToggle, "controls");
@@ -135,6 +96,7 @@ MainComponent::MainComponent (const Options& options)
     filterToggle.onClick = [this] { applyCardFilter(); requestHighlights (true); };
     addAndMakeVisible (filterToggle);
 
+    cardStack.onSelect = [this] (const juce::String& dxCall, const juce::String& dxGrid) { link.sendConfigure (dxCall, dxGrid); };
     cardViewport.setViewedComponent (&cardStack, false);
     cardViewport.setScrollBarsShown (false, false, true, false);
     addAndMakeVisible (cardViewport);
@@ -158,6 +120,7 @@ MainComponent::MainComponent (const Options& options)
     }
 
     audioDeviceManager.addAudioCallback (&*soundOutput);
+    fillKeyTable();
 
     settings.addListener (this);
     myLogs.setFiles (HunterLogFiles::pathsFromSetting (settings[SettingsIds::myLogs].toString()));
@@ -193,7 +156,78 @@ MainComponent::~MainComponent()
         source->getSpots().removeListener (this);
 
     highlighter->setInterface (nullptr);
-    linkSlot->set (nullptr);
+}
+
+WsjtxTraffic::Hooks MainComponent::makeTrafficHooks()
+{
+    // Called on the receive thread: each only triggers a coalesced call or posts work.
+    WsjtxTraffic::Hooks hooks;
+    hooks.radioFieldChanged = [this] { statusStrip.radioChanged(); };
+    hooks.cardsChanged = [this] { applyCardFilter(); };
+    hooks.decodesToCount = [this] { statusStrip.decodesCounted(); };
+    hooks.transmittingChanged = [this] { post ([] (MainComponent& mc) { mc.statusStrip.transmittingChanged(); }); };
+    hooks.dialFrequencyChanged = [this] (juce::int64 previous, bool followsAnother)
+    {
+        post ([previous, followsAnother] (MainComponent& mc) { mc.handleFrequencyChange (previous, followsAnother); });
+    };
+    hooks.dxCallChanged = [this] (const juce::String& previous) { post ([previous] (MainComponent& mc) { mc.handleDxCallChange (previous); }); };
+    hooks.instanceCameBack = [this] (const juce::String& id)
+    {
+        // Whatever its window still shows of ours is taken away before it is coloured again.
+        post ([id] (MainComponent& mc)
+        {
+            mc.highlighter->clear (id);
+            mc.requestHighlights (false);
+        });
+    };
+    hooks.highlightsToRedo = [this] { post ([] (MainComponent& mc) { mc.requestHighlights (true); }); };
+    hooks.instancesChanged = [this] { instanceSelectorUpdate.trigger(); };
+    // The spot stores and the contacts list belong to the message thread.
+    hooks.qsoLogged = [this] (const WSJTXQSOLogged& qso) { post ([qso] (MainComponent& mc) { mc.recordLoggedContact (qso); }); };
+    hooks.adifLogged = [this] (const juce::String& text) { post ([text] (MainComponent& mc) { mc.exportAdif (text); }); };
+    return hooks;
+}
+
+void MainComponent::fillKeyTable()
+{
+    keys.addKey (juce::KeyPress::backspaceKey, [this] { return link.sendClear(), true; });
+    keys.addKey (juce::KeyPress::deleteKey,    [this] { return link.sendClear(), true; });
+    keys.addKey (juce::KeyPress::spaceKey, [this]
+    {
+        filterToggle.setToggleState (! filterToggle.getToggleState(), juce::dontSendNotification);
+        applyCardFilter();
+        requestHighlights (true);
+        return true;
+    });
+    keys.addKey (juce::KeyPress::upKey,   [this] { return cardStack.selectAdjacent (0), true; });
+    keys.addKey (juce::KeyPress::downKey, [this] { return cardStack.selectAdjacent (1), true; });
+
+    keys.addCharacter (',', [this] { return openSettingsWindow(), true; });
+    keys.addCharacter ('S', [this] { return alertPlayer.playBuiltInSound (AlertType::txWatchdog), true; });
+    keys.addCharacter ('U', [this] { return openFile (settingsKeeper.getFile()), true; });
+    keys.addCharacter ('L', [this] { return openFile (logger.getLogFile()), true; });
+    keys.addCharacter ('R', [this] { return refreshSpotSources(), true; });
+    keys.addCharacter ('P', [this] { return openRespotDialog(); });
+    keys.addCharacter ('I', [this] { return copyToClipboard (systemReportClipboardText (buildSystemReport())), true; });
+
+    keys.addCharacter ('M', [this]
+    {
+        const auto myCall = settingsKeeper.tree[SettingsIds::userCallsign].toString();
+
+        if (myCall.isEmpty())
+            return false;
+
+        openLink (makePskReporterUrl (myCall, settingsKeeper.tree, 30, true));
+        return true;
+    }, KeyCommands::Shift::required);
+
+    keys.addCharacter ('M', [this]
+    {
+        if (detailPanel != nullptr)
+            openLink (makePskReporterUrl (detailPanel->getCallsign(), settingsKeeper.tree, 15, false));
+
+        return true;
+    }, KeyCommands::Shift::refused);
 }
 
 //==============================================================================
@@ -205,27 +239,13 @@ void MainComponent::paint (juce::Graphics& g)
 void MainComponent::resized()
 {
     auto inner = getLocalBounds().reduced (10);
-
-    auto row1 = inner.removeFromTop (45);
-    clockField.setBounds (row1.withTrimmedTop (5).withTrimmedBottom (5));
-
-    auto row2 = inner.removeFromTop (45).withTrimmedTop (5).withTrimmedBottom (5);
-    linkIndicator.setBounds (row2.removeFromLeft (21));
-    row2.removeFromLeft (10);
-    radioField.setBounds (row2.removeFromLeft (225));
-    countdownField.setBounds (row2.removeFromRight (55));
-
-    if (instanceSelector.isVisible())
-        instanceSelector.setBounds (row2.removeFromLeft (190).withTrimmedLeft (10));
-
-    graph.setBounds (row2.reduced (10, 0));
-
+    statusStrip.setBounds (inner.removeFromTop (90));
     inner.removeFromTop (10);
 
     auto bottom = inner.removeFromBottom (30);
     settingsButton.setBounds (bottom.removeFromRight (75).withTrimmedTop (5).withTrimmedBottom (5));
     versionButton.setBounds (bottom.removeFromRight (100));
-    bandSummary.setBounds (bottom);
+    statusStrip.getBandSummary().setBounds (bottom);
 
     auto left = inner.removeFromLeft (256);
     inner.removeFromLeft (10);
@@ -251,16 +271,19 @@ void MainComponent::resized()
     }
 }
 
-//==============================================================================
-juce::int64 MainComponent::currentTime() const
+bool MainComponent::keyPressed (const juce::KeyPress& key)
 {
-    return clock();
+    // Return and Escape answer an open re-spot dialog, wherever the focus is.
+    if (respotDialog != nullptr && respotDialog->keyPressed (key))
+        return true;
+
+    return keys.perform (key);
 }
 
+//==============================================================================
 void MainComponent::timerCallback()
 {
     const auto now = clock();
-    clockField.setText (clockText (now), false);
 
     if (const auto day = utcDayNumber (now); day != currentDay)
     {
@@ -272,146 +295,25 @@ void MainComponent::timerCallback()
     }
 
     // A program silent for 16 s drops out; spots age past the maximum without any event.
-    handleFollowChange (follower.expire (now), false);
+    traffic.followChanged (follower.expire (now), false);
     showListenProblem();
     highlightUpdate.trigger();
 
-    const auto status = radioStatus->getLastStatus();
-    const auto modeCode = modeCodeFromName (status.mode);
-    const auto period = trPeriodMs (modeCode);
+    statusStrip.tick (now);
+}
 
-    if (period <= 0)
+void MainComponent::post (std::function<void (MainComponent&)> work)
+{
+    juce::Component::SafePointer<MainComponent> safeThis (this);
+
+    juce::MessageManager::callAsync ([safeThis, work = std::move (work)]
     {
-        countdownField.setText ({}, false);
-        return;
-    }
-
-    countdownField.setText (countdownText (now, period), false);
-    const auto intoPeriod = now % period;
-
-    if (intoPeriod < 1000)
-    {
-        graph.repaint();
-        updateBandSummary();
-        return;
-    }
-
-    const juce::int64 columnStart = modeCode == ModeCode::wspr ? 60000 : 4000;
-
-    if (intoPeriod > columnStart && intoPeriod < columnStart + 1000)
-    {
-        // Decodes of the period that ends now still count in the old column.
-        graphUpdate.flush();
-
-        const auto hz = (juce::int64) status.dialFrequency;
-        const auto band = bandNameForFrequency (hz, false);
-
-        if (graph.getNumSeries() == 0 || graph.getLastSeriesLabel() != band)
-            graph.addSeries (bandColoursForFrequency (hz).first, band);
-
-        graphHasSeries = true;
-        graph.startColumn (false);
-    }
+        if (safeThis != nullptr)
+            work (*safeThis);
+    });
 }
 
 //==============================================================================
-void MainComponent::heartbeatReceived (const WSJTXHeartbeat& heartbeat, const juce::String& address, int port)
-{
-    radioStatus->markAlive();
-    handleFollowChange (follower.heartbeat (heartbeat, address, port, currentTime()), false);
-}
-
-void MainComponent::statusReceived (const WSJTXStatus& status, const juce::String& address, int port)
-{
-    radioStatus->markAlive();
-
-    if (status.txWatchdog)
-        alertPlayer.alertForStatus (status);
-
-    handleFollowChange (follower.status (status, address, port, currentTime()), true);
-}
-
-void MainComponent::handleFollowChange (const InstanceFollower::Change& change, bool fromStatus)
-{
-    if (change.radioChanged() || (fromStatus && radioFieldShowsOffline))
-    {
-        updateRadioField();
-        applyCardFilter();
-    }
-
-    if (change.transmittingChanged())
-        post ([] (MainComponent& mc) { mc.handleTransmittingChange(); });
-
-    if (change.frequencyChanged())
-        post ([previousFrequency = (juce::int64) change.previous.dialFrequency, another = change.followsAnother] (MainComponent& mc)
-              { mc.handleFrequencyChange (previousFrequency, another); });
-
-    if (change.dxCallChanged())
-        post ([previousDxCall = change.previous.dxCall] (MainComponent& mc) { mc.handleDxCallChange (previousDxCall); });
-
-    if (change.cameBack.isNotEmpty())
-    {
-        // Whatever its window still shows of ours is taken away before it is coloured again.
-        post ([id = change.cameBack] (MainComponent& mc)
-        {
-            mc.highlighter->clear (id);
-            mc.requestHighlights (false);
-        });
-    }
-    else if (change.followsAnother && ! change.frequencyChanged())
-    {
-        post ([] (MainComponent& mc) { mc.requestHighlights (true); });
-    }
-
-    if (change.onlineSetChanged || change.followsAnother)
-        instanceSelectorUpdate.trigger();
-}
-
-void MainComponent::decodeReceived (const WSJTXDecode& decode, const juce::String&, int)
-{
-    if (graphHasSeries)
-    {
-        ++pendingGraphIncrements;
-        graphUpdate.trigger();
-    }
-
-    auto message = parseDecode (decode, currentTime());
-
-    if (message.sender.isEmpty())
-        return;
-
-    const auto start = message.decodeTime;
-    const auto end = juce::jmax (start, start + transmissionLengthMs (message.modeCode));
-    message.dialFrequency = follower.dialFrequencyOf (decode.header.id, start, end);
-    message.instance = decode.header.id;
-
-    history->add (message);
-
-    const auto spotted = spottedActivators.isSpotted (message.sender);
-    auto refreshNeeded = false;
-
-    if (spotted)
-        if (const auto record = roster->lookUp (message.sender))
-            refreshNeeded = ! record->heardRecently (currentTime());
-
-    alertPlayer.alertForDecode (message.sender, message.receiver, decode.message, spotted);
-    roster->updateFromDecode (decode, message);
-
-    if (refreshNeeded)
-        applyCardFilter();
-}
-
-void MainComponent::clearReceived (const WSJTXHeader&, const juce::String&, int)
-{
-    history->markCleared();
-}
-
-void MainComponent::qsoLoggedReceived (const WSJTXQSOLogged& qso, const juce::String&, int)
-{
-    // The spot stores and the contacts list belong to the message thread.
-    post ([qso] (MainComponent& mc) { mc.recordLoggedContact (qso); });
-}
-
 void MainComponent::recordLoggedContact (const WSJTXQSOLogged& qso)
 {
     reportsSent[qso.dxCall] = qso.reportSent.trim();
@@ -438,50 +340,13 @@ void MainComponent::showHunterLogChange()
         detailPanel->refresh();
 }
 
-void MainComponent::loggedADIFReceived (const WSJTXLoggedADIF& logged, const juce::String&, int)
-{
-    post ([text = logged.adifText] (MainComponent& mc) { mc.exportAdif (text); });
-}
-
-void MainComponent::wsprDecodeReceived (const WSJTXHeader&, const juce::String&, int)
-{
-    if (graphHasSeries)
-    {
-        ++pendingGraphIncrements;
-        graphUpdate.trigger();
-    }
-}
-
-//==============================================================================
 void MainComponent::refreshSpottedActivators()
 {
     spottedActivators.update (getActiveSpotSources(),
                               (int) settingsKeeper.tree.getProperty (SettingsIds::maxSpotAge, SettingsDefaults::maxSpotAge));
 }
 
-void MainComponent::post (std::function<void (MainComponent&)> work)
-{
-    juce::Component::SafePointer<MainComponent> safeThis (this);
-
-    juce::MessageManager::callAsync ([safeThis, work = std::move (work)]
-    {
-        if (safeThis != nullptr)
-            work (*safeThis);
-    });
-}
-
-void MainComponent::flushGraphIncrements()
-{
-    if (const auto n = pendingGraphIncrements.exchange (0); n > 0)
-        graph.incrementLast (n);
-}
-
 //==============================================================================
-void MainComponent::applyCardFilter()
-{
-    cardRebuild.trigger();
-}
-
 void MainComponent::rebuildCards()
 {
     const auto status = radioStatus->getLastStatus();
@@ -499,23 +364,24 @@ void MainComponent::rebuildCards()
 
     filter.onlyNeeded = (bool) settingsKeeper.tree[SettingsIds::onlyNeededSpots];
 
-    cardStack.rebuild (roster->copyRecords(), filter, currentTime());
+    cardStack.rebuild (roster->copyRecords(), filter, status);
     ++numCardRebuilds;
 
-    // Keep the selected card in view.
+    // Keep the selected card in view; without one the view stays where the operator left it (the
+    // viewport keeps it within the stack's new height).
+    const auto selected = cardStack.getSelectedIndex();
+
+    if (selected < 0)
+        return;
+
     const auto slot = cardStack.cardHeight;
-    const auto top = cardStack.getSelectedIndex() * slot;
+    const auto top = selected * slot;
     const auto viewY = cardViewport.getViewPositionY();
 
     if (top < viewY)
-        cardViewport.setViewPosition (0, juce::jmax (0, top));
+        cardViewport.setViewPosition (0, top);
     else if (top > viewY + cardViewport.getHeight() - slot)
         cardViewport.setViewPosition (0, top + slot - cardViewport.getHeight());
-}
-
-void MainComponent::updateBandSummary()
-{
-    bandSummaryUpdate.trigger();
 }
 
 void MainComponent::showBandSummary()
@@ -527,7 +393,7 @@ void MainComponent::showBandSummary()
         for (const auto& [band, count] : source->countSpotsByBand (hideQRT))
             counts[band] += count;
 
-    bandSummary.setText (bandSummaryText (counts, getActiveProgramNames()), juce::dontSendNotification);
+    statusStrip.showBandSummary (counts, getActiveProgramNames());
 }
 
 juce::Array<SpotterBase*> MainComponent::getActiveSpotSources()
@@ -607,12 +473,12 @@ void MainComponent::highlightSpottedActivators()
 
         for (auto* source : getActiveSpotSources())
         {
-            for (const auto& spot : source->getSpotsOn ((juce::int64) status.dialFrequency, status.mode, currentTime()))
+            for (const auto& spot : source->getSpotsOn ((juce::int64) status.dialFrequency, status.mode, clock()))
             {
                 const auto activator = spot[SpotIds::activator].toString();
                 spotted.addIfNotAlreadyThere (activator);
 
-                if (hunterLog->needFor (spot, currentTime()) == Need::workedToday)
+                if (hunterLog->needFor (spot, clock()) == Need::workedToday)
                     worked.addIfNotAlreadyThere (activator);
             }
         }
@@ -624,31 +490,6 @@ void MainComponent::highlightSpottedActivators()
 }
 
 //==============================================================================
-void MainComponent::updateRadioField()
-{
-    radioFieldShowsOffline = false;
-    radioFieldUpdate.trigger();
-}
-
-void MainComponent::showRadioField()
-{
-    const auto status = radioStatus->getLastStatus();
-    setRadioFieldText (radioFieldText ((juce::int64) status.dialFrequency, status.mode));
-}
-
-void MainComponent::setRadioFieldText (const juce::String& text)
-{
-    // A longer text (the address and port the link cannot listen on) is set narrower to fit the field.
-    auto font = lookAndFeel->displayFont;
-    const auto room = (float) juce::jmax (1, radioField.getWidth() - 12);
-
-    if (radioField.getWidth() > 0 && font.getStringWidthFloat (text) > room)
-        font.setHeight (font.getHeight() * room / font.getStringWidthFloat (text));
-
-    radioField.setFont (font);
-    radioField.setText (text, false);
-}
-
 void MainComponent::showListenProblem()
 {
     const auto problem = link.getListenProblem();
@@ -657,10 +498,11 @@ void MainComponent::showListenProblem()
         return;
 
     shownListenProblem = problem;
-    setRadioFieldText (problem.isNotEmpty() ? listenProblemField() : offlineText);
-    radioField.setTooltip (problem.isNotEmpty() ? "Cannot listen for WSJT-X: " + problem + "; trying again every "
-                                + juce::String (juce::jmax (1, link.getRetryIntervalMs() / 1000)) + " s" : juce::String());
-    radioFieldShowsOffline = true;
+    statusStrip.showListenProblem (problem.isNotEmpty() ? listenProblemField() : juce::String(),
+                                   problem.isNotEmpty() ? "Cannot listen for WSJT-X: " + problem + "; trying again every "
+                                                            + juce::String (juce::jmax (1, link.getRetryIntervalMs() / 1000)) + " s"
+                                                        : juce::String());
+    traffic.radioWentOffline();
 }
 
 juce::String MainComponent::listenProblemField() const
@@ -673,27 +515,28 @@ void MainComponent::showInstanceSelector()
 {
     const auto online = radioStatus->instances.getOnline();
     const auto pinned = radioStatus->instances.getPinnedId();
+    auto& selector = statusStrip.getInstanceSelector();
 
-    instanceSelector.clear (juce::dontSendNotification);
-    instanceSelector.addItem ("Auto: " + follower.getFollowedId(), 1);
+    selector.clear (juce::dontSendNotification);
+    selector.addItem ("Auto: " + follower.getFollowedId(), 1);
 
     for (size_t i = 0; i < online.size(); ++i)
     {
-        instanceSelector.addItem (online[i].id, (int) i + 2);
+        selector.addItem (online[i].id, (int) i + 2);
 
         if (online[i].id == pinned)
-            instanceSelector.setSelectedId ((int) i + 2, juce::dontSendNotification);
+            selector.setSelectedId ((int) i + 2, juce::dontSendNotification);
     }
 
-    if (instanceSelector.getSelectedId() == 0)
-        instanceSelector.setSelectedId (1, juce::dontSendNotification);
+    if (selector.getSelectedId() == 0)
+        selector.setSelectedId (1, juce::dontSendNotification);
 
     const auto show = online.size() > 1;
 
-    if (show != instanceSelector.isVisible())
+    if (show != selector.isVisible())
     {
-        instanceSelector.setVisible (show);
-        resized();
+        selector.setVisible (show);
+        statusStrip.resized();
     }
 
     // The history lines and the detail panel name the instance only while there is more than one.
@@ -706,18 +549,13 @@ void MainComponent::showInstanceSelector()
 
 void MainComponent::pinSelectedInstance()
 {
-    const auto id = instanceSelector.getSelectedId();
-    const auto pinned = id > 1 ? instanceSelector.getItemText (instanceSelector.indexOfItemId (id)) : juce::String();
+    auto& selector = statusStrip.getInstanceSelector();
+    const auto id = selector.getSelectedId();
+    const auto pinned = id > 1 ? selector.getItemText (selector.indexOfItemId (id)) : juce::String();
 
-    handleFollowChange (follower.pin (pinned), false);
+    traffic.followChanged (follower.pin (pinned), false);
     juce::Logger::writeToLog (pinned.isEmpty() ? juce::String ("Following the most recently active WSJT-X instance")
                                                : "Following the WSJT-X instance \"" + pinned + "\"");
-}
-
-void MainComponent::handleTransmittingChange()
-{
-    linkIndicator.onColour = radioStatus->getLastStatus().transmitting ? linkTransmittingColour : linkOnColour;
-    linkIndicator.repaint();
 }
 
 void MainComponent::handleFrequencyChange (juce::int64 previousDialFrequency, bool followsAnother)
@@ -728,20 +566,10 @@ void MainComponent::handleFrequencyChange (juce::int64 previousDialFrequency, bo
         filterToggle.setEnabled (true);
 
     // Following another program is no change of frequency in any window.
-    if (previousDialFrequency != 0 && ! followsAnother)
-    {
-        if ((bool) settingsKeeper.tree[SettingsIds::clearWindowsOnFreqChange])
-            link.sendClear();
-    }
-    else
-    {
-        if (graph.getNumSeries() == 0)
-            startGraphSeriesForDialFrequency();
+    if (previousDialFrequency != 0 && ! followsAnother && (bool) settingsKeeper.tree[SettingsIds::clearWindowsOnFreqChange])
+        link.sendClear();
 
-        graphHasSeries = graph.getNumSeries() > 0;
-        graph.startColumn (true);
-    }
-
+    statusStrip.dialFrequencyChanged (previousDialFrequency, followsAnother);
     applyCardFilter();
 
     // Another band, or another program's window: every colour goes, then the new ones come.
@@ -749,18 +577,12 @@ void MainComponent::handleFrequencyChange (juce::int64 previousDialFrequency, bo
                         || bandNameForFrequency (previousDialFrequency, false) != bandNameForFrequency (dial, false));
 }
 
-void MainComponent::startGraphSeriesForDialFrequency()
-{
-    const auto hz = (juce::int64) radioStatus->getLastStatus().dialFrequency;
-    graph.addSeries (bandColoursForFrequency (hz).first, bandNameForFrequency (hz, false));
-}
-
 void MainComponent::handleDxCallChange (const juce::String& previousDxCall)
 {
     juce::ignoreUnused (previousDxCall);   // the highlight book knows what to take away
     requestHighlights (false);
 
-    const auto dx = radioStatus->getLastStatus().dxCall;
+    const auto dx = radioStatus->getDxCall();
 
     if (dx.isEmpty())
     {
@@ -770,7 +592,11 @@ void MainComponent::handleDxCallChange (const juce::String& previousDxCall)
 
     if (roster->lookUp (dx).has_value())
     {
-        detailPanel = std::make_unique<ActivatorDetail> (dx, settingsKeeper.tree);
+        detailPanel = std::make_unique<ActivatorDetail> (dx, settingsKeeper.tree,
+                                                         ActivatorDetail::Model { *roster, *history, *radioStatus, *hunterLog, clock });
+        detailPanel->onReply = [this] (const WSJTXDecode& cq) { link.sendReply (cq); };
+        detailPanel->openLink = openLink;
+        detailPanel->copyToClipboard = copyToClipboard;
         detailPanel->onRespot = [this] { openRespotDialog(); };
     }
     else
@@ -786,10 +612,7 @@ void MainComponent::handleDxCallChange (const juce::String& previousDxCall)
 void MainComponent::valueChanged (juce::Value& value)
 {
     if (value.refersToSameSourceAs (radioStatus->online) && ! (bool) value.getValue())
-    {
-        setRadioFieldText (shownListenProblem.isNotEmpty() ? listenProblemField() : offlineText);
-        radioFieldShowsOffline = true;
-    }
+        traffic.radioWentOffline();
 }
 
 void MainComponent::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
@@ -885,7 +708,7 @@ void MainComponent::exportAdif (const juce::String& adifText)
 
     auto forwarded = false;
     const auto failure = exportLoggedAdif (adifText, sotaSpots, potaSpots, logSaveLocation, exportedReferences,
-                                           currentTime(), addToHunterLog, [this, &forwarded] (const juce::ValueTree& document)
+                                           clock(), addToHunterLog, [this, &forwarded] (const juce::ValueTree& document)
                                            {
                                                appendToRunningLog (document);
                                                forwardContact (writeAdif (document));
@@ -910,7 +733,7 @@ juce::File MainComponent::getRunningLogFile() const
 void MainComponent::appendToRunningLog (const juce::ValueTree& document)
 {
     if ((bool) settingsKeeper.tree[SettingsIds::runningLogEnabled])
-        appendToRunningLogbook (getRunningLogFile(), document, currentTime());
+        appendToRunningLogbook (getRunningLogFile(), document, clock());
 }
 
 void MainComponent::forwardContact (const juce::String& adifText)
@@ -951,7 +774,7 @@ void MainComponent::postRespot (const RespotRequest& request)
     juce::Component::SafePointer<MainComponent> safeThis (this);
     juce::Component::SafePointer<RespotDialog> dialog (respotDialog.get());
 
-    const auto refusal = respotter.post (request, currentTime(), [safeThis, dialog] (const PotaRespotter::Outcome& outcome)
+    const auto refusal = respotter.post (request, clock(), [safeThis, dialog] (const PotaRespotter::Outcome& outcome)
     {
         if (safeThis == nullptr)
             return;
@@ -967,7 +790,7 @@ void MainComponent::postRespot (const RespotRequest& request)
         if (dialogOpen)
             safeThis->closeRespotDialog();
 
-        safeThis->radioField.setText (outcome.text, false);
+        safeThis->statusStrip.getRadioField().setText (outcome.text, false);
     });
 
     if (refusal.isEmpty())
@@ -996,88 +819,4 @@ void MainComponent::openSettingsWindow()
 
     if (settingsWindow != nullptr)
         tooltips.watch (*settingsWindow);
-}
-
-//==============================================================================
-bool MainComponent::keyPressed (const juce::KeyPress& key)
-{
-    // Return and Escape answer an open re-spot dialog, wherever the focus is.
-    if (respotDialog != nullptr && respotDialog->keyPressed (key))
-        return true;
-
-    const auto mods = key.getModifiers();
-    const auto noModifier = ! (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown());
-    const auto code = key.getKeyCode();
-
-    if (noModifier)
-    {
-        if (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey)
-        {
-            link.sendClear();
-            return true;
-        }
-
-        if (code == juce::KeyPress::spaceKey)
-        {
-            filterToggle.setToggleState (! filterToggle.getToggleState(), juce::dontSendNotification);
-            applyCardFilter();
-            requestHighlights (true);
-            return true;
-        }
-
-        if (code == juce::KeyPress::upKey)    { cardStack.selectAdjacent (0); return true; }
-        if (code == juce::KeyPress::downKey)  { cardStack.selectAdjacent (1); return true; }
-    }
-
-    switch (keyCharacter (key))
-    {
-        case ',':
-            openSettingsWindow();
-            return true;
-
-        case 'S':
-            alertPlayer.playBuiltInSound (AlertType::txWatchdog);
-            return true;
-
-        case 'U':
-            openFile (settingsKeeper.getFile());
-            return true;
-
-        case 'L':
-            openFile (logger.getLogFile());
-            return true;
-
-        case 'R':
-            refreshSpotSources();
-            return true;
-
-        case 'P':
-            return openRespotDialog();
-
-        case 'I':
-            copyToClipboard (systemReportClipboardText (buildSystemReport()));
-            return true;
-
-        case 'M':
-        {
-            if (mods.isShiftDown())
-            {
-                const auto myCall = settingsKeeper.tree[SettingsIds::userCallsign].toString();
-
-                if (myCall.isEmpty())
-                    return false;
-
-                openLink (makePskReporterUrl (myCall, settingsKeeper.tree, 30, true));
-                return true;
-            }
-
-            if (detailPanel != nullptr)
-                openLink (makePskReporterUrl (detailPanel->getCallsign(), settingsKeeper.tree, 15, false));
-
-            return true;
-        }
-
-        default:
-            return false;
-    }
 }

@@ -5,9 +5,12 @@
 #include "activators/ActivatorRoster.h"
 #include "activators/RespotDialog.h"
 #include "alerts/AlertPlayer.h"
-#include "app/BasicWindow.h"
+#include "ui/BasicWindow.h"
 #include "app/CoalescedCall.h"
 #include "logs/ContactForwarder.h"
+#include "app/KeyCommands.h"
+#include "app/StatusStrip.h"
+#include "app/WsjtxTraffic.h"
 #include "logs/HunterLog.h"
 #include "logs/HunterLogFiles.h"
 #include "logs/LogSaveLocation.h"
@@ -20,8 +23,6 @@
 #include "spots/SpottedActivators.h"
 #include "ui/DelayedCall.h"
 #include "ui/KeyboardFocusGrabber.h"
-#include "ui/LedVector.h"
-#include "ui/ScrollingGraph.h"
 #include "ui/SkarvelLAF.h"
 #include "ui/StatusField.h"
 #include "ui/TooltipsOnHover.h"
@@ -30,20 +31,18 @@
 #include "wsjtx/InstanceFollower.h"
 #include "wsjtx/RadioStatus.h"
 #include "wsjtx/WSJTXInterface.h"
-#include "wsjtx/WSJTXLinkSlot.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 
 //==============================================================================
-/** The main window's content and the hub of the program: it owns every subsystem, lays out the
-    window, runs the one-second tick, and routes WSJT-X traffic, spots, settings, keys and buttons to
-    the objects that handle them.
+/** The main window's content and the hub of the program: it owns every subsystem, composes the
+    window (status strip, cards, detail panel, buttons), runs the one-second tick, and routes WSJT-X
+    traffic, spots, settings, keys and buttons to the objects that handle them.
 
-    Owned by the main window. Everything runs on the message thread except the seven WSJT-X listener
-    slots, which run on the link's receive thread: they update the thread-safe stores, decide alerts,
-    read message-thread data only under a message-manager lock that gives up when the receive thread
-    must exit, and hand every change of a component to the message thread without ever waiting for it.
+    Owned by the main window. Message thread only, except the seven WSJT-X listener slots, which run
+    on the link's receive thread and only forward to WsjtxTraffic; it hands every change of a
+    component to the message thread through the coalesced calls and posts set up here.
 */
 class MainComponent final : public juce::Component,
                             public WSJTXInterface::Listener,
@@ -85,20 +84,20 @@ public:
     bool keyPressed (const juce::KeyPress&) override;
 
     //==============================================================================
-    void heartbeatReceived (const WSJTXHeartbeat&, const juce::String& address, int port) override;
-    void statusReceived (const WSJTXStatus&, const juce::String& address, int port) override;
-    void decodeReceived (const WSJTXDecode&, const juce::String& address, int port) override;
-    void clearReceived (const WSJTXHeader&, const juce::String& address, int port) override;
-    void qsoLoggedReceived (const WSJTXQSOLogged&, const juce::String& address, int port) override;
-    void loggedADIFReceived (const WSJTXLoggedADIF&, const juce::String& address, int port) override;
-    void wsprDecodeReceived (const WSJTXHeader&, const juce::String& address, int port) override;
+    void heartbeatReceived (const WSJTXHeartbeat& h, const juce::String& a, int p) override  { traffic.heartbeatReceived (h, a, p); }
+    void statusReceived (const WSJTXStatus& s, const juce::String& a, int p) override       { traffic.statusReceived (s, a, p); }
+    void decodeReceived (const WSJTXDecode& d, const juce::String&, int) override           { traffic.decodeReceived (d); }
+    void clearReceived (const WSJTXHeader&, const juce::String&, int) override              { traffic.clearReceived(); }
+    void qsoLoggedReceived (const WSJTXQSOLogged& q, const juce::String&, int) override     { traffic.qsoLoggedReceived (q); }
+    void loggedADIFReceived (const WSJTXLoggedADIF& l, const juce::String&, int) override   { traffic.loggedAdifReceived (l.adifText); }
+    void wsprDecodeReceived (const WSJTXHeader&, const juce::String&, int) override         { traffic.wsprDecodeReceived(); }
 
     //==============================================================================
     /** Rebuilds the cards with the current filter (coalesced; any thread). */
-    void applyCardFilter();
+    void applyCardFilter()                                   { cardRebuild.trigger(); }
 
     /** Recomputes the band summary (coalesced; any thread). */
-    void updateBandSummary();
+    void updateBandSummary()                                 { bandSummaryUpdate.trigger(); }
 
     /** Listens to the active spot sources only, feeds their spots to the roster and fetches at once. */
     void registerSpotSources();
@@ -130,15 +129,16 @@ public:
     PotaSpots& getPotaSpots() noexcept                       { return potaSpots; }
     ActivatorCardStack& getCardStack() noexcept              { return cardStack; }
     ActivatorDetail* getDetailPanel() noexcept               { return detailPanel.get(); }
-    StatusField& getClockField() noexcept                    { return clockField; }
-    StatusField& getRadioField() noexcept                    { return radioField; }
-    StatusField& getCountdownField() noexcept                { return countdownField; }
-    ScrollingGraph<int>& getGraph() noexcept                 { return graph; }
-    juce::Label& getBandSummary() noexcept                   { return bandSummary; }
+    StatusStrip& getStatusStrip() noexcept                   { return statusStrip; }
+    StatusField& getClockField() noexcept               { return statusStrip.getClockField(); }
+    StatusField& getRadioField() noexcept               { return statusStrip.getRadioField(); }
+    StatusField& getCountdownField() noexcept           { return statusStrip.getCountdownField(); }
+    ScrollingGraph<int>& getGraph() noexcept                 { return statusStrip.getGraph(); }
+    juce::Label& getBandSummary() noexcept                   { return statusStrip.getBandSummary(); }
+    LedVector& getLinkIndicator() noexcept                   { return statusStrip.getLinkIndicator(); }
     juce::ToggleButton& getFilterToggle() noexcept           { return filterToggle; }
-    juce::ComboBox& getInstanceSelector() noexcept           { return instanceSelector; }
+    juce::ComboBox& getInstanceSelector() noexcept           { return statusStrip.getInstanceSelector(); }
     juce::Viewport& getCardViewport() noexcept               { return cardViewport; }
-    LedVector& getLinkIndicator() noexcept                   { return linkIndicator; }
     BasicWindow* getSettingsWindow() const noexcept          { return settingsWindow.getComponent(); }
     RespotDialog* getRespotDialog() noexcept                 { return respotDialog.get(); }
 
@@ -164,29 +164,23 @@ private:
 
     void settingChanged (const juce::Identifier&);
     void spotAdded (const juce::ValueTree& spot);
+    void fillKeyTable();
+    WsjtxTraffic::Hooks makeTrafficHooks();
 
     void rebuildCards();
     void showBandSummary();
-    void flushGraphIncrements();
-    void updateRadioField();
-    void handleFollowChange (const InstanceFollower::Change&, bool fromStatus);
     void handleFrequencyChange (juce::int64 previousDialFrequency, bool followsAnother);
     void handleDxCallChange (const juce::String& previousDxCall);
-    void handleTransmittingChange();
-    void startGraphSeriesForDialFrequency();
     void exportAdif (const juce::String& adifText);
     void appendToRunningLog (const juce::ValueTree& document);
     void forwardContact (const juce::String& adifText);
     void postRespot (const RespotRequest& request);
     void closeRespotDialog();
-    juce::int64 currentTime() const;
 
     juce::Array<SpotterBase*> getActiveSpotSources();
     juce::StringArray getActiveProgramNames();
     void refreshSpottedActivators();
-    void showRadioField();
     void showListenProblem();
-    void setRadioFieldText (const juce::String& text);
     juce::String listenProblemField() const;
     void showInstanceSelector();
     void pinSelectedInstance();
@@ -197,9 +191,9 @@ private:
 
     //==============================================================================
     ValueTreeKeeper settingsKeeper;
+    std::function<juce::int64()> clock;
 
     juce::SharedResourcePointer<SkarvelLAF> lookAndFeel;
-    juce::SharedResourcePointer<WSJTXLinkSlot> linkSlot;
     juce::SharedResourcePointer<RadioStatus> radioStatus;
     juce::SharedResourcePointer<CallsignHighlighter> highlighter;
     juce::SharedResourcePointer<ActivatorRoster> roster;
@@ -214,13 +208,8 @@ private:
     PotaSpots potaSpots;
     juce::StringArray exportedReferences;
 
-    LedVector linkIndicator;
-    StatusField clockField, radioField, countdownField;
-    juce::ComboBox instanceSelector;
-    const juce::String offlineText { "WSJT-X OFFLINE" };
+    StatusStrip statusStrip;
     juce::String shownListenProblem;
-    ScrollingGraph<int> graph { 1280, 2 };
-    juce::Label bandSummary;
     juce::ToggleButton filterToggle { "Filter Spots By Current Band + Mode" };
     ActivatorCardStack cardStack;
     juce::Viewport cardViewport;
@@ -241,28 +230,24 @@ private:
     TooltipsOnHover tooltips { *this };
     TimestampedLogger logger;
     AlertPlayer alertPlayer;
+    KeyCommands keys;
 
     //==============================================================================
     // How the receive thread's requests reach the message thread, folded per burst.
     CoalescedCall cardRebuild { [this] { rebuildCards(); } };
     CoalescedCall bandSummaryUpdate { [this] { showBandSummary(); } };
-    CoalescedCall graphUpdate { [this] { flushGraphIncrements(); } };
-    CoalescedCall radioFieldUpdate { [this] { showRadioField(); } };
     CoalescedCall spottedUpdate { [this] { refreshSpottedActivators(); } };
     CoalescedCall highlightUpdate { [this] { highlightSpottedActivators(); } };
     CoalescedCall instanceSelectorUpdate { [this] { showInstanceSelector(); } };
     bool clearHighlightsFirst = false;                 // message thread
     CoalescedCall hunterLogUpdate { [this] { showHunterLogChange(); } };
     SpottedActivators spottedActivators;
-    std::atomic<int> pendingGraphIncrements { 0 };
-    std::atomic<bool> graphHasSeries { false };
-    std::atomic<bool> radioFieldShowsOffline { true };
+    WsjtxTraffic traffic;
     int numCardRebuilds = 0;
 
     // The operator's own logs, read on a thread of their own; stopped before the calls it triggers go.
     HunterLogFiles myLogs { *hunterLog, [this] { hunterLogUpdate.trigger(); } };
 
-    std::function<juce::int64()> clock;
     std::function<void (const juce::String&)> openLink;
     std::function<void (const juce::File&)> openFile;
     std::function<void (const juce::String&)> copyToClipboard;

@@ -3,7 +3,7 @@
 #include "logs/AdifDocument.h"
 #include "radio/Bands.h"
 #include "spots/SpotRecord.h"
-#include "wsjtx/Callsigns.h"
+#include "radio/Callsigns.h"
 
 #include <cmath>
 #include <cstring>

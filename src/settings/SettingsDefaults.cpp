@@ -1,7 +1,7 @@
 #include "settings/SettingsDefaults.h"
 
 #include "settings/SettingsIds.h"
-#include "wsjtx/Callsigns.h"
+#include "radio/Callsigns.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "settings/NumericTextPropertyComponent.h"
 #include "settings/SettingsIds.h"
 #include "ui/GuiClass.h"
-#include "wsjtx/Callsigns.h"
+#include "radio/Callsigns.h"
 
 namespace
 {

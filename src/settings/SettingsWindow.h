@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BasicWindow.h"
+#include "ui/BasicWindow.h"
 #include "settings/SoundPreview.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 #include "spots/SpottedActivators.h"
 
-#include "wsjtx/Callsigns.h"
+#include "radio/Callsigns.h"
 
 void SpottedActivators::update (const juce::Array<SpotterBase*>& sources, int maxSpotAgeMinutes)
 {

@@ -4,7 +4,7 @@
 #include "radio/Utf8Text.h"
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsIds.h"
-#include "wsjtx/Callsigns.h"
+#include "radio/Callsigns.h"
 
 namespace
 {

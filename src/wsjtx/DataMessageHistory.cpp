@@ -31,9 +31,9 @@ std::vector<DecodedMessage> DataMessageHistory::messagesFrom (const juce::String
     return result;
 }
 
-void DataMessageHistory::markCleared()
+void DataMessageHistory::markCleared (juce::int64 now)
 {
-    startTime.store (juce::Time::currentTimeMillis());
+    startTime.store (now);
     sendChangeMessage();
 }
 

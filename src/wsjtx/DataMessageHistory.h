@@ -26,10 +26,10 @@ public:
     /** Copies of every kept message whose sender is exactly this callsign, oldest first. */
     std::vector<DecodedMessage> messagesFrom (const juce::String& callsign) const;
 
-    /** WSJT-X cleared its decode windows: the start time moves to now and the change is announced.
-        The messages themselves stay.
+    /** WSJT-X cleared its decode windows at now (ms since the epoch): the start time moves there and the
+        change is announced. The messages themselves stay.
     */
-    void markCleared();
+    void markCleared (juce::int64 now);
 
     /** Creation time, or the time of the latest clear (ms since the epoch); earlier messages may be left out
         where only the current session matters.

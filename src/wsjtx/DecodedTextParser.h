@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wsjtx/Callsigns.h"
+#include "radio/Callsigns.h"
 #include "wsjtx/DecodedMessage.h"
 #include "wsjtx/WSJTXDecode.h"
 

@@ -63,3 +63,9 @@ WSJTXStatus RadioStatus::getLastStatus() const
     const juce::ScopedLock sl (statusLock);
     return lastStatus;
 }
+
+juce::String RadioStatus::getDxCall() const
+{
+    const juce::ScopedLock sl (statusLock);
+    return lastStatus.dxCall;
+}

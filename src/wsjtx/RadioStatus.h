@@ -47,6 +47,9 @@ public:
     /** A consistent copy of the latest status; all zero, false or empty before the first. Any thread. */
     WSJTXStatus getLastStatus() const;
 
+    /** The latest status's DX call alone (cheaper than a copy of the whole status). Any thread. */
+    juce::String getDxCall() const;
+
     //==============================================================================
     /** Every program heard on the link with its own status, and which one is followed. Any thread. */
     RadioInstances instances;

@@ -156,52 +156,72 @@ TEST (ActivatorCardStack, theSelectedCardIsWSJTXsDXCall)
 
 TEST (ActivatorCardStack, upAndDownAskWSJTXForTheNeighbour)
 {
-    LinkedWSJTX linked;
-    ASSERT_TRUE (linked.heard);
-
     CardWorld world;
+    Selections selections;
+    selections.attachTo (world.stack);
     world.add ({ "Q1AAA", 0, "QQ/ZZ-001", 14'062'000, "CW", 1, -1, false, false, "QQ11aa" });
     world.add ({ "Q2BBB", 0, "QQ/ZZ-002", 14'062'000, "CW", 2, -1, false, false, "QQ22bb" });
     world.add ({ "Q3CCC", 0, "QQ/ZZ-003", 14'062'000, "CW", 3, -1, false, false, "" });
 
-    struct Case { const char* dxCall; int direction; const char* sentCall; const char* sentGrid; };
+    struct Case { const char* dxCall; int direction; const char* sent; };
 
     const Case cases[] = {
-        { "Q2BBB", 1,  "Q3CCC", "" },
-        { "Q2BBB", 0,  "Q1AAA", "QQ11" },
-        { "Q2BBB", -1, "Q1AAA", "QQ11" },
-        { "Q1AAA", 1,  "Q2BBB", "QQ22" },
-        { "Q1AAA", 0,  nullptr, nullptr },   // up from the first card
-        { "Q3CCC", 1,  nullptr, nullptr },   // down from the last card
-        { "",      1,  nullptr, nullptr },   // no card selected
-        { "",      0,  nullptr, nullptr },
+        { "Q2BBB", 1,  "Q3CCC|" },
+        { "Q2BBB", 0,  "Q1AAA|QQ11aa" },
+        { "Q2BBB", -1, "Q1AAA|QQ11aa" },
+        { "Q1AAA", 1,  "Q2BBB|QQ22bb" },
+        { "Q1AAA", 0,  nullptr },   // up from the first card
+        { "Q3CCC", 1,  nullptr },   // down from the last card
+        { "",      1,  nullptr },   // no card selected
+        { "",      0,  nullptr },
     };
 
     for (const auto& c : cases)
     {
         world.setRadio (14'074'000, "FT8", c.dxCall);
         world.rebuild();
+        selections.sent.clear();
         world.stack.selectAdjacent (c.direction);
 
-        const auto where = juce::String (c.dxCall) + " " + juce::String (c.direction);
-
-        if (c.sentCall == nullptr)
-        {
-            EXPECT_TRUE (linked.wsjtx.receivesNothing()) << where;
-        }
-        else
-        {
-            EXPECT_EQ (DatagramBuilder::toHex (linked.wsjtx.receive()), DatagramBuilder::toHex (configureBytes (c.sentCall, c.sentGrid)))
-                << where;
-        }
+        SCOPED_TRACE (juce::String (c.dxCall) + " " + juce::String (c.direction));
+        EXPECT_EQ (selections.sent, c.sent == nullptr ? juce::StringArray() : juce::StringArray (c.sent));
     }
 
     // A neighbour that has left the roster since the rebuild: nothing is sent.
     world.setRadio (14'074'000, "FT8", "Q2BBB");
     world.rebuild();
+    selections.sent.clear();
     world.roster->purge (juce::Time::currentTimeMillis() + 1000 * minute);
     world.stack.selectAdjacent (1);
-    EXPECT_TRUE (linked.wsjtx.receivesNothing());
+    EXPECT_TRUE (selections.sent.isEmpty());
+}
+
+TEST (ActivatorCardStack, aRebuildKeepsTheCardsStillShownAndMakesOnlyNewOnes)
+{
+    CardWorld world;
+    world.add ({ "Q1AAA", 0, "QQ/ZZ-001", 14'062'000, "CW", 1 });
+    world.add ({ "Q2BBB", 0, "QQ/ZZ-002", 14'062'000, "CW", 2 });
+    world.rebuild();
+    ASSERT_EQ (world.cardCallsigns(), juce::StringArray ({ "Q1AAA", "Q2BBB" }));
+    auto* second = world.stack.getCard (1);
+
+    // A newer spot moves Q2BBB to the top; a new activator comes; nothing else is made again.
+    world.add ({ "Q2BBB", 0, "QQ/ZZ-002", 14'062'000, "CW", 0 });
+    world.add ({ "Q3CCC", 0, "QQ/ZZ-003", 14'062'000, "CW", 3 });
+    world.rebuild();
+    EXPECT_EQ (world.cardCallsigns(), juce::StringArray ({ "Q2BBB", "Q1AAA", "Q3CCC" }));
+    EXPECT_EQ (world.stack.getCard (0), second);
+    EXPECT_EQ (world.stack.getNumCardsMade(), 3);
+    EXPECT_EQ (world.stack.getNumChildComponents(), 3);
+    EXPECT_EQ (second->getBounds().getY(), ActivatorCardStack::cardMargin);
+
+    // Filtered out: its card goes.
+    CardFilter fortyMetresOnly;
+    fortyMetresOnly.band = "40m";
+    world.rebuild (fortyMetresOnly);
+    EXPECT_EQ (world.stack.getNumCards(), 0);
+    EXPECT_EQ (world.stack.getNumChildComponents(), 0);
+    EXPECT_EQ (world.stack.getHeight(), 0);
 }
 
 //==============================================================================

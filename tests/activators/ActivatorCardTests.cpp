@@ -7,22 +7,23 @@ namespace
 {
     const juce::Colour orange (0xffffa500), grey (0xff555555);
 
-    /** A card for the activator, 240 x 70 as in the stack, shown under the program's look and feel. */
+    /** The card of the activator in a stack of one, 240 x 70, shown under the program's look and feel. */
     struct OneCard
     {
         explicit OneCard (const Activator& a, const juce::String& dxCall = {})
         {
             world.setRadio (14'074'000, "FT8", dxCall);
             world.add (a);
-            card = std::make_unique<ActivatorCard> (*world.roster->lookUp (a.callsign), juce::Time::currentTimeMillis());
-            world.top.addAndMakeVisible (*card);
+            world.settings.setProperty (SettingsIds::maxSpotAge, 24 * 60, nullptr);   // old spots too
+            world.rebuild();
+            selections.attachTo (world.stack);
+            card = world.stack.getCard (0);
             card->setBounds (0, 0, 240, 70);
         }
 
-        ~OneCard() { card.reset(); }
-
         CardWorld world;
-        std::unique_ptr<ActivatorCard> card;
+        Selections selections;
+        ActivatorCard* card = nullptr;
     };
 
     /** True when some pixel inside the area is close to the colour. */
@@ -233,7 +234,7 @@ TEST (ActivatorCard, keepsItsTextsWhenItsActivatorLeftTheRoster)
     one.world.roster->purge();
     ASSERT_FALSE (one.world.roster->lookUp ("Q1AAA"));
 
-    one.card->refresh();
+    one.world.stack.refreshCards();
     EXPECT_EQ (one.card->getTitleLabel().getText(), "Q1AAA @ QQ/ZZ-001");
     EXPECT_EQ (one.card->getDetailLabel().getText(), "20m CW, 5 hours ago");
 }
@@ -246,19 +247,15 @@ TEST (ActivatorCard, clickAsksWSJTXToSelectOrClear)
         const char* name;
         const char* dxCall;          // WSJT-X's DX call when the card is made
         bool purgedBeforeClick;
-        const char* sentCall;
-        const char* sentGrid;
+        const char* sent;            // call|grid
     };
 
     const Case cases[] = {
-        { "select",            "Q9ZZZ", false, "Q1AAA", "QQ12" },   // the link keeps four characters of the grid
-        { "clear",             "Q1AAA", false, " ",     " " },
-        { "left the roster",   "",      true,  "Q1AAA", "" },
-        { "selected and gone", "Q1AAA", true,  " ",     " " },
+        { "select",            "Q9ZZZ", false, "Q1AAA|QQ12ab" },
+        { "clear",             "Q1AAA", false, " | " },
+        { "left the roster",   "",      true,  "Q1AAA|" },
+        { "selected and gone", "Q1AAA", true,  " | " },
     };
-
-    LinkedWSJTX linked;
-    ASSERT_TRUE (linked.heard);
 
     for (const auto& c : cases)
     {
@@ -269,28 +266,37 @@ TEST (ActivatorCard, clickAsksWSJTXToSelectOrClear)
 
         const auto wasSelected = one.card->getToggleState();
         one.card->triggerClick();
-        testhelpers::runMessageLoopFor (20);
+        testhelpers::runMessageLoopUntil ([&] { return ! one.selections.sent.isEmpty(); });
 
-        EXPECT_EQ (DatagramBuilder::toHex (linked.wsjtx.receive()), DatagramBuilder::toHex (configureBytes (c.sentCall, c.sentGrid)))
-            << c.name;
-        EXPECT_TRUE (linked.wsjtx.receivesNothing (50)) << c.name;
+        EXPECT_EQ (one.selections.sent, juce::StringArray (c.sent)) << c.name;
 
         // The click never changes the card's own state: only WSJT-X's echo and a rebuild do.
         EXPECT_EQ (one.card->getToggleState(), wasSelected) << c.name;
     }
 }
 
-TEST (ActivatorCard, clickWithAnEmptyLinkSlotSendsNothing)
+TEST (ActivatorCard, keptAcrossRebuildsAndRecolouredWhenTheSelectionMoves)
 {
-    LinkedWSJTX linked;
-    ASSERT_TRUE (linked.heard);
-    linked.slot->set (nullptr);
+    CardWorld world;
+    world.add ({ "Q1AAA", 0, "QQ/ZZ-001", 14'062'000, "CW", 1 });
+    world.add ({ "Q2BBB", 0, "QQ/ZZ-002", 14'062'000, "CW", 2 });
+    world.rebuild();
 
-    OneCard one ({ "Q1AAA" });
-    one.card->triggerClick();
-    testhelpers::runMessageLoopFor (20);
+    auto* first = world.stack.getCard (0);
+    ASSERT_EQ (world.stack.getNumCardsMade(), 2);
+    EXPECT_FALSE (first->getToggleState());
 
-    EXPECT_TRUE (linked.wsjtx.receivesNothing());
+    world.setRadio (14'074'000, "FT8", "Q1AAA");
+    world.rebuild();
+    EXPECT_EQ (world.stack.getCard (0), first);
+    EXPECT_TRUE (first->getToggleState());
+    EXPECT_EQ (first->getTitleLabel().findColour (juce::Label::textColourId), juce::Colours::black);
+
+    world.setRadio (14'074'000, "FT8", "");
+    world.rebuild();
+    EXPECT_FALSE (first->getToggleState());
+    EXPECT_NE (first->getTitleLabel().findColour (juce::Label::textColourId), juce::Colours::black);
+    EXPECT_EQ (world.stack.getNumCardsMade(), 2);
 }
 
 TEST (ActivatorCard, aNeededSpotShowsItsBadgeAndWorkedTodayTheWorkedMark)
@@ -332,8 +338,9 @@ TEST (ActivatorCard, aNeededSpotShowsItsBadgeAndWorkedTodayTheWorkedMark)
             world.hunterLog->addContact ("Q9OLD", lastMonth, c.loggedHz, c.loggedMode, c.activator.program, c.activator.reference);
 
         world.add (c.activator);
-        ActivatorCard card (*world.roster->lookUp (c.activator.callsign), now);
-        world.top.addAndMakeVisible (card);
+        world.rebuild();
+        ASSERT_EQ (world.stack.getNumCards(), 1);
+        auto& card = *world.stack.getCard (0);
         card.setBounds (0, 0, 240, 70);
 
         EXPECT_EQ (card.getNeedBadgeText(), c.badge);
@@ -354,7 +361,6 @@ TEST (ActivatorCard, aNeededSpotShowsItsBadgeAndWorkedTodayTheWorkedMark)
             EXPECT_TRUE (hasPixelNear (image, badge, juce::Colours::black)) << "black text on the badge";
         }
 
-        world.top.removeChildComponent (&card);
     }
 
     snapshot::save (column, "ActivatorCard-needs");

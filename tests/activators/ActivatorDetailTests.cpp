@@ -6,7 +6,7 @@
 #include "activators/ActivatorDetail.h"
 #include "radio/Modes.h"
 #include "radio/TimeFunctions.h"
-#include "radio/WebLinks.h"
+#include "activators/WebLinks.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
 #include "wsjtx/DecodedTextParser.h"
@@ -103,14 +103,20 @@ protected:
     void TearDown() override
     {
         detail.reset();
-        linkSlot->set (nullptr);
+        replyLink = nullptr;
         hunterLog->clear();
     }
 
     ActivatorDetail& show (const juce::String& callsign)
     {
         detail.reset();
-        detail = std::make_unique<ActivatorDetail> (callsign, settings);
+        detail = std::make_unique<ActivatorDetail> (callsign, settings,
+                                                    ActivatorDetail::Model { *roster, *history, *radioStatus, *hunterLog, clock });
+        detail->onReply = [this] (const WSJTXDecode& cq)
+        {
+            if (replyLink != nullptr)
+                replyLink->sendReply (cq);
+        };
         detail->copyToClipboard = [this] (const juce::String& text) { copied.add (text); };
         detail->openLink = [this] (const juce::String& url) { opened.add (url); };
         top.setSize (424, 600);
@@ -150,7 +156,8 @@ protected:
     juce::SharedResourcePointer<ActivatorRoster> roster;
     juce::SharedResourcePointer<DataMessageHistory> history;
     juce::SharedResourcePointer<RadioStatus> radioStatus;
-    juce::SharedResourcePointer<WSJTXLinkSlot> linkSlot;
+    WSJTXInterface* replyLink = nullptr;
+    std::function<juce::int64()> clock = [] { return juce::Time::currentTimeMillis(); };
     juce::SharedResourcePointer<HunterLog> hunterLog;
     juce::ValueTree settings { SettingsIds::SKARVEL_SETTINGS };
     juce::StringArray copied, opened;
@@ -494,8 +501,7 @@ TEST_F (ActivatorDetailTest, theReplyButtonComesOnlyWithACQSinceWSJTXLastCleared
     EXPECT_EQ (panel.getReplyButton().getRight(), panel.getWidth() - 8);
     EXPECT_EQ (panel.getReplyButton().getWidth(), 100);
 
-    juce::Thread::sleep (5);
-    history->markCleared();
+    history->markCleared (cq.receivedTime + 1000);
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! panel.isShown (panel.getReplyButton()); }));
     EXPECT_FALSE (panel.isShown (panel.getLastCQLabel()));
 
@@ -516,7 +522,7 @@ TEST_F (ActivatorDetailTest, replySendsTheStoredDecodeBackToTheProgramThatDecode
                                                             .loadFileAsString());
     WSJTXInterface link;
     ASSERT_TRUE (link.connect (0, "127.0.0.1"));
-    linkSlot->set (&link);
+    replyLink = &link;
 
     juce::DatagramSocket wsjtx (false);
     ASSERT_TRUE (wsjtx.bindToPort (0, "127.0.0.1"));
@@ -553,8 +559,8 @@ TEST_F (ActivatorDetailTest, replySendsTheStoredDecodeBackToTheProgramThatDecode
     ASSERT_GT (received, 0);
     EXPECT_EQ (DatagramBuilder::toHex (juce::MemoryBlock (buffer, (size_t) received)), DatagramBuilder::toHex (expected));
 
-    // With the link gone from its slot the button sends nothing.
-    linkSlot->set (nullptr);
+    // With no link to reply through the button sends nothing.
+    replyLink = nullptr;
     click (panel.getReplyButton());
     EXPECT_NE (wsjtx.waitUntilReady (true, 200), 1);
     link.stop();

@@ -2,8 +2,6 @@
 
 #include "support/TestHelpers.h"
 #include "ui/SkarvelLAFTop.h"
-#include "wsjtx/DatagramBuilder.h"
-#include "wsjtx/LoopbackPeer.h"
 
 #include "activators/ActivatorCardStack.h"
 #include "activators/ActivatorRoster.h"
@@ -11,12 +9,9 @@
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
 #include "wsjtx/RadioStatus.h"
-#include "wsjtx/WSJTXInterface.h"
-#include "wsjtx/WSJTXLinkSlot.h"
 
-/** What the activator cards see, for tests: the shared roster, radio status, hunter's log and link
-    slot, a settings tree, a card stack shown under the program's look and feel, and a stand-in WSJT-X
-    on loopback. */
+/** What the activator cards see, for tests: the shared roster, radio status and hunter's log, a
+    settings tree, and a card stack shown under the program's look and feel. */
 namespace cardtests
 {
     constexpr juce::int64 minute = 60 * 1000;
@@ -56,36 +51,15 @@ namespace cardtests
         return spot;
     }
 
-    /** The bytes of the Configure message that the program sends to set WSJT-X's DX call and grid. */
-    inline juce::MemoryBlock configureBytes (const juce::String& dxCall, const juce::String& dxGrid)
+    /** What the stack asked WSJT-X to select, as "call|grid" texts in order. */
+    struct Selections
     {
-        return DatagramBuilder().header (15, 2, "Skarvel")
-                                .utf8 ({}).u32 (0xffffffffu).utf8 ({}).boolean (false)
-                                .u32 (0xffffffffu).u32 (0xffffffffu)
-                                .utf8 (dxCall).utf8 (dxGrid).boolean (true).block();
-    }
+        juce::StringArray sent;
 
-    /** A WSJTXInterface on a free port of 127.0.0.1, published in the link slot, that has heard from a
-        stand-in WSJT-X (so it knows where to send). */
-    struct LinkedWSJTX
-    {
-        LinkedWSJTX()
+        void attachTo (ActivatorCardStack& stack)
         {
-            connected = link.connect (0, "127.0.0.1");
-            slot->set (&link);
-
-            const auto heartbeat = DatagramBuilder().header (0, 2, "WSJT-X").u32 (3).utf8 ("2.6.1").utf8 ("").block();
-            heard = connected && wsjtx.send (link.getBoundPort(), heartbeat)
-                      && testhelpers::waitUntil ([this] { return link.getSender ("WSJT-X").port == wsjtx.getPort(); });
-            link.setTarget ("WSJT-X");
+            stack.onSelect = [this] (const juce::String& call, const juce::String& grid) { sent.add (call + "|" + grid); };
         }
-
-        ~LinkedWSJTX() { slot->set (nullptr); }
-
-        juce::SharedResourcePointer<WSJTXLinkSlot> slot;
-        WSJTXInterface link;
-        LoopbackPeer wsjtx;
-        bool connected = false, heard = false;
     };
 
     struct CardWorld
@@ -129,7 +103,7 @@ namespace cardtests
 
         void rebuild (const CardFilter& filter = {})
         {
-            stack.rebuild (roster->copyRecords(), filter, juce::Time::currentTimeMillis());
+            stack.rebuild (roster->copyRecords(), filter, radio->getLastStatus());
         }
 
         juce::StringArray cardCallsigns() const
@@ -145,10 +119,9 @@ namespace cardtests
         juce::SharedResourcePointer<ActivatorRoster> roster;
         juce::SharedResourcePointer<RadioStatus> radio;
         juce::SharedResourcePointer<HunterLog> hunterLog;
-        juce::SharedResourcePointer<WSJTXLinkSlot> linkSlot;
         juce::ValueTree settings { SettingsIds::SKARVEL_SETTINGS };
 
         SkarvelLAFTop top;
-        ActivatorCardStack stack { settings };
+        ActivatorCardStack stack { settings, *roster, *hunterLog, [] { return juce::Time::currentTimeMillis(); } };
     };
 }

@@ -264,14 +264,17 @@ TEST (MainComponent, layoutAtTheStartAndAtTheMinimumSize)
     auto& m = *h.main;
     using R = juce::Rectangle<int>;
 
-    EXPECT_EQ (m.getClockField().getBounds(),     R (10, 15, 690, 35));
-    EXPECT_EQ (m.getLinkIndicator().getBounds(),  R (10, 60, 21, 35));
-    EXPECT_EQ (m.getRadioField().getBounds(),     R (41, 60, 225, 35));
-    EXPECT_EQ (m.getCountdownField().getBounds(), R (645, 60, 55, 35));
-    EXPECT_EQ (m.getGraph().getBounds(),          R (276, 60, 359, 35));
-    EXPECT_EQ (m.getFilterToggle().getBounds(),   R (10, 110, 256, 30));
-    EXPECT_EQ (m.getCardViewport().getBounds(),   R (10, 145, 256, 560));
-    EXPECT_EQ (m.getBandSummary().getBounds(),    R (10, 710, 515, 30));
+    // Where a part sits in the window, whichever component holds it.
+    const auto inWindow = [&m] (juce::Component& c) { return m.getLocalArea (c.getParentComponent(), c.getBounds()); };
+
+    EXPECT_EQ (inWindow (m.getClockField()),     R (10, 15, 690, 35));
+    EXPECT_EQ (inWindow (m.getLinkIndicator()),  R (10, 60, 21, 35));
+    EXPECT_EQ (inWindow (m.getRadioField()),     R (41, 60, 225, 35));
+    EXPECT_EQ (inWindow (m.getCountdownField()), R (645, 60, 55, 35));
+    EXPECT_EQ (inWindow (m.getGraph()),          R (276, 60, 359, 35));
+    EXPECT_EQ (inWindow (m.getFilterToggle()),   R (10, 110, 256, 30));
+    EXPECT_EQ (inWindow (m.getCardViewport()),   R (10, 145, 256, 560));
+    EXPECT_EQ (inWindow (m.getBandSummary()),    R (10, 710, 515, 30));
     EXPECT_EQ (m.getDetailPanel()->getBounds(),   R (276, 110, 424, 600));
 
     snapshot::save (snapshot::render (m), "main-component-710x750");
@@ -400,6 +403,52 @@ TEST (MainComponent, aBurstOf500SpotsLeavesTheCardsOfTheSlowPathAfterOneRebuild)
 
     EXPECT_EQ (burst.size(), 500);
     EXPECT_EQ (burst, slow);
+}
+
+TEST (MainComponent, aRebuildLeavesTheCardListWhereTheOperatorScrolledIt)
+{
+    Harness h;
+
+    // Twenty cards, half of them on 40m: 1640 px of cards in a 560 px view.
+    for (int i = 0; i < 20; ++i)
+        h.addSotaSpot ({ 1 + i, "Q" + juce::String (i % 10) + "S" + juce::String (i), h.now - (20 - i) * 1000,
+                         i % 2 == 0 ? "14.074" : "7.074", "FT8", "Q1/AB-" + juce::String (100 + i) });
+
+    ASSERT_TRUE (h.send (Status {}.datagram()));
+    auto& m = *h.main;
+    auto& view = m.getCardViewport();
+    ASSERT_EQ (m.getCardStack().getNumCards(), 20);
+
+    const auto rebuildAfter = [&] (const std::function<void()>& change)
+    {
+        const auto before = m.getNumCardRebuilds();
+        change();
+        return testhelpers::runMessageLoopUntil ([&] { return m.getNumCardRebuilds() > before; });
+    };
+
+    // No selection: a new spot rebuilds the cards and the view stays put.
+    view.setViewPosition (0, 400);
+    ASSERT_TRUE (rebuildAfter ([&] { h.addSotaSpot ({ 50, "Q9NEW", h.now, "14.074", "FT8", "Q1/AB-200" }); }));
+    EXPECT_EQ (m.getCardStack().getNumCards(), 21);
+    EXPECT_EQ (view.getViewPositionY(), 400);
+
+    // Fewer cards than the view reached: it stays as far down as the new height allows.
+    view.setViewPosition (0, 21 * ActivatorCardStack::cardHeight - view.getHeight());
+    ASSERT_TRUE (rebuildAfter ([&] { m.getFilterToggle().setToggleState (true, juce::sendNotificationSync); }));
+    ASSERT_EQ (m.getCardStack().getNumCards(), 11);
+    EXPECT_EQ (view.getViewPositionY(), 11 * ActivatorCardStack::cardHeight - view.getHeight());
+    ASSERT_TRUE (rebuildAfter ([&] { m.getFilterToggle().setToggleState (false, juce::sendNotificationSync); }));
+
+    // With a selection, the selected card is brought into view, and kept there.
+    view.setViewPosition (0, 0);
+    Status selected;
+    selected.dxCall = "Q0S10";
+    ASSERT_TRUE (h.send (selected.datagram()));
+    const auto index = m.getCardStack().getSelectedIndex();
+    ASSERT_GE (index, 0);
+    const auto top = index * ActivatorCardStack::cardHeight;
+    EXPECT_TRUE (top >= view.getViewPositionY() && top + ActivatorCardStack::cardHeight <= view.getViewPositionY() + view.getHeight())
+        << index << " " << view.getViewPositionY();
 }
 
 TEST (MainComponent, aLowerCaseCallsignFromTheSettingsFileHearsItselfCalled)

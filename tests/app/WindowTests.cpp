@@ -1,4 +1,4 @@
-#include "app/BasicWindow.h"
+#include "ui/BasicWindow.h"
 #include "app/VarnlowApplication.h"
 #include "support/TestHelpers.h"
 

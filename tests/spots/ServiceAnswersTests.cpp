@@ -1,4 +1,4 @@
-#include "radio/SpotTexts.h"
+#include "spots/SpotTexts.h"
 #include "spots/PotaSpots.h"
 #include "spots/SotaSpots.h"
 #include "spots/SpotTestSupport.h"

@@ -64,12 +64,10 @@ TEST (DataMessageHistory, aClearMovesTheStartTimeAndKeepsTheMessages)
     history.addChangeListener (&counter);
 
     history.add (messageFrom ("K1ABC", 1));
-    juce::Thread::sleep (5);
 
-    const auto before = juce::Time::currentTimeMillis();
-    history.markCleared();
-    EXPECT_GE (history.getStartTime(), before);
-    EXPECT_LE (history.getStartTime(), juce::Time::currentTimeMillis());
+    const auto clearedAt = history.getStartTime() + 5;
+    history.markCleared (clearedAt);
+    EXPECT_EQ (history.getStartTime(), clearedAt);
     EXPECT_EQ (history.messagesFrom ("K1ABC").size(), 1u);
 
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return counter.changes > 0; }));

@@ -7,7 +7,8 @@
 //
 // Run it inside a private network namespace under a display (scripts/checks flood does both):
 //     skarvel_flood_check [rate] [seconds]        (default 100000 per second for 2 s)
-// Exit code 0 when every target is met.
+// Exit code 0 when every target is met: no Decode dropped by the kernel, every one the link passed
+// on in the history and the graph, no gap of 1.5 s between two clock ticks.
 
 #include "app/DemoApplication.h"
 #include "app/MainComponent.h"
@@ -236,9 +237,13 @@ namespace
 
             const auto allKept = sent > 0 && delivered >= sent - juce::jmax ((juce::int64) 0, drops)
                                  && historyAdded == delivered && graphAdded == delivered;
+            // Every Decode sent must reach the program: a datagram the kernel dropped never reaches the
+            // history or the graph, so any drop fails the check.
+            const auto noneDropped = drops == 0;
             std::printf ("all delivered reached the history and the graph: %s\n", allKept ? "yes" : "NO");
+            std::printf ("none dropped by the kernel: %s\n", noneDropped ? "yes" : "NO");
             std::printf ("tick gap under 1.5 s: %s\n", ticks.longestGap < 1500 ? "yes" : "NO");
-            result = allKept && ticks.longestGap < 1500 ? 0 : 1;
+            result = allKept && noneDropped && ticks.longestGap < 1500 ? 0 : 1;
 
             main.getLink().removeListener (&counter);
         }

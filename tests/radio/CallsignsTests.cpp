@@ -1,4 +1,4 @@
-#include "wsjtx/Callsigns.h"
+#include "radio/Callsigns.h"
 
 #include <gtest/gtest.h>
 

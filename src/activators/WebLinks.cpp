@@ -1,10 +1,10 @@
-#include "radio/WebLinks.h"
+#include "activators/WebLinks.h"
 
 #include "activators/ActivatorRoster.h"
 #include "radio/Location.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
-#include "wsjtx/Callsigns.h"
+#include "radio/Callsigns.h"
 #include "wsjtx/RadioStatus.h"
 
 namespace

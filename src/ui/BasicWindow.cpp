@@ -1,4 +1,4 @@
-#include "app/BasicWindow.h"
+#include "ui/BasicWindow.h"
 
 bool BasicWindow::keyPressed (const juce::KeyPress& key)
 {

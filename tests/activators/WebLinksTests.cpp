@@ -2,7 +2,7 @@
 #include "support/TestHelpers.h"
 
 #include "activators/ActivatorRoster.h"
-#include "radio/WebLinks.h"
+#include "activators/WebLinks.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
 #include "wsjtx/RadioStatus.h"

@@ -1,6 +1,6 @@
 #include "support/TestHelpers.h"
 
-#include "radio/SpotTexts.h"
+#include "spots/SpotTexts.h"
 #include "spots/SpotRecord.h"
 
 namespace

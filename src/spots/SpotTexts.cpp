@@ -1,4 +1,4 @@
-#include "radio/SpotTexts.h"
+#include "spots/SpotTexts.h"
 
 #include "radio/Bands.h"
 #include "radio/TimeFunctions.h"

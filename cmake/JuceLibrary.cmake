@@ -80,6 +80,12 @@ foreach(module IN LISTS SKARVEL_JUCE_GUI_MODULES)
     endif()
 endforeach()
 
+# On Windows the modules name their system libraries in their headers ("mingwLibs"); JUCE links them
+# through the module targets, which this library does not link: name them here.
+if(WIN32)
+    target_link_libraries(skarvel_juce PUBLIC dxgi winmm)
+endif()
+
 foreach(target IN ITEMS skarvel_juce_model skarvel_juce)
     skarvel_relax_sanitizers_for_framework(${target})
     set_target_properties(${target} PROPERTIES

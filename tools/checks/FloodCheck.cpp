@@ -8,7 +8,7 @@
 // Run it inside a private network namespace under a display (scripts/checks flood does both):
 //     skarvel_flood_check [rate] [seconds]        (default 100000 per second for 2 s)
 // Exit code 0 when every target is met: no Decode dropped by the kernel, every one the link passed
-// on in the history and the graph, no gap of 1.5 s between two clock ticks.
+// on in the history and the graph, no gap of 1.5 s between two clock ticks, and the flood sent at (95 % of) the rate asked.
 
 #include "app/DemoApplication.h"
 #include "app/MainComponent.h"
@@ -243,7 +243,10 @@ namespace
             std::printf ("all delivered reached the history and the graph: %s\n", allKept ? "yes" : "NO");
             std::printf ("none dropped by the kernel: %s\n", noneDropped ? "yes" : "NO");
             std::printf ("tick gap under 1.5 s: %s\n", ticks.longestGap < 1500 ? "yes" : "NO");
-            result = allKept && noneDropped && ticks.longestGap < 1500 ? 0 : 1;
+            // A flood slower than asked proves nothing about the rate asked for: say so, and fail.
+            const auto rateReached = achieved >= (juce::int64) (rate * 0.95);
+            std::printf ("flood reached the rate asked: %s\n", rateReached ? "yes" : "NO (SHORTFALL: the sender was too slow)");
+            result = allKept && noneDropped && ticks.longestGap < 1500 && rateReached ? 0 : 1;
 
             main.getLink().removeListener (&counter);
         }

@@ -82,7 +82,6 @@ namespace cardtests
         /** Spots the activator (and hears it, logs a contact with it, as described). */
         void add (const Activator& a)
         {
-            const auto now = juce::Time::currentTimeMillis();
             roster->updateFromSpot (makeSpot (a, now));
 
             if (a.heardAgo >= 0)
@@ -121,7 +120,11 @@ namespace cardtests
         juce::SharedResourcePointer<HunterLog> hunterLog;
         juce::ValueTree settings { SettingsIds::SKARVEL_SETTINGS };
 
+        /** The world's one "now": every spot, decode and contact is timed from it, and the stack's clock
+            reads it, so two activators added a millisecond apart never differ in age. */
+        juce::int64 now = juce::Time::currentTimeMillis();
+
         SkarvelLAFTop top;
-        ActivatorCardStack stack { settings, *roster, *hunterLog, [] { return juce::Time::currentTimeMillis(); } };
+        ActivatorCardStack stack { settings, *roster, *hunterLog, [this] { return now; } };
     };
 }

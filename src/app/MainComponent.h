@@ -25,6 +25,7 @@
 #include "ui/KeyboardFocusGrabber.h"
 #include "ui/SkarvelLAF.h"
 #include "ui/StatusField.h"
+#include "ui/NativeSaveDialog.h"
 #include "ui/TooltipsOnHover.h"
 #include "wsjtx/CallsignHighlighter.h"
 #include "wsjtx/DataMessageHistory.h"
@@ -60,7 +61,7 @@ public:
         juce::File settingsFile = getSettingsFile();
         juce::File logFolder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
         juce::File logSaveFolder = LogSaveLocation::getDefaultFolder();
-        LogSaveLocation::Chooser logSaveChooser;    ///< empty: the native save dialog
+        LogSaveLocation::Chooser logSaveChooser = NativeSaveDialog::chooseFile;
         bool openAudioDevice = true;                ///< false in tests: no sound card is touched
         int udpRetryIntervalMs = WSJTXInterface::defaultRetryIntervalMs;   ///< how often a failed listen is retried
 

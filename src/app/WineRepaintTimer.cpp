@@ -1,5 +1,7 @@
 #include "app/WineRepaintTimer.h"
 
+#include "logs/SystemReport.h"
+
 WineRepaintTimer::WineRepaintTimer()
 {
     if (isRunningUnderWine())
@@ -9,21 +11,6 @@ WineRepaintTimer::WineRepaintTimer()
 WineRepaintTimer::~WineRepaintTimer()
 {
     stopTimer();
-}
-
-bool WineRepaintTimer::isRunningUnderWine()
-{
-   #if JUCE_WINDOWS
-    static const bool underWine = []
-    {
-        juce::DynamicLibrary ntdll ("ntdll.dll");
-        return ntdll.getFunction ("wine_get_version") != nullptr;
-    }();
-
-    return underWine;
-   #else
-    return false;
-   #endif
 }
 
 void WineRepaintTimer::timerCallback()

@@ -19,9 +19,6 @@ public:
     /** True while it repaints. */
     bool isRepainting() const noexcept   { return isTimerRunning(); }
 
-    /** True when this process is a Windows program running under Wine (ntdll exports wine_get_version). */
-    static bool isRunningUnderWine();
-
     static constexpr int intervalMs = 1000 / 60;
 
 private:

@@ -9,7 +9,8 @@
     desktop, or the desktop itself) and the save dialog that confirms each file.
 
     Owned by the main component for its whole life; not saved between runs. Message thread only: the
-    dialog is modal. The dialog is a replaceable function, so that tests confirm or cancel without one.
+    dialog is modal. The dialog is a function given by the owner (the program gives the native save dialog,
+    NativeSaveDialog), so that this needs no window and tests confirm or cancel without one.
 */
 class LogSaveLocation final
 {
@@ -19,14 +20,13 @@ public:
     using Chooser = std::function<juce::File (const juce::String& title, const juce::File& initialFile,
                                               const juce::String& pattern)>;
 
-    /** Starts in startFolder (normally the default folder); without a chooser the framework's native save
-        dialog is used. */
-    explicit LogSaveLocation (Chooser chooserToUse = {}, const juce::File& startFolder = getDefaultFolder());
+    /** Starts in startFolder (normally the default folder) and asks chooserToUse for each file. */
+    explicit LogSaveLocation (Chooser chooserToUse, const juce::File& startFolder = getDefaultFolder());
 
     /** Asks for the file to save: the dialog starts in the last folder on suggestedName made legal as a
         file name (no folder separators or other characters file systems refuse, at most 128 characters).
         Returns the chosen file's full path and remembers its folder, or returns the empty text and keeps
-        the folder when the dialog was cancelled. */
+        the folder when the dialog was cancelled (or no chooser was given). */
     juce::String chooseSaveFile (const juce::String& title, const juce::String& suggestedName);
 
     /** The folder the dialog starts in, as a full path. */
@@ -37,10 +37,6 @@ public:
 
     /** The desktop's "SOTA logs" folder if it exists, otherwise the desktop. */
     static juce::File getDefaultFolder();
-
-    /** The framework's native save dialog, run modally, warning before a file is overwritten. */
-    static juce::File showNativeSaveDialog (const juce::String& title, const juce::File& initialFile,
-                                            const juce::String& pattern);
 
 private:
     //==============================================================================

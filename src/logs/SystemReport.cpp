@@ -45,3 +45,18 @@ juce::String buildSystemReport()
 {
     return buildSystemReport (getSystemReportFacts());
 }
+
+bool isRunningUnderWine()
+{
+   #if JUCE_WINDOWS
+    static const bool underWine = []
+    {
+        juce::DynamicLibrary ntdll ("ntdll.dll");
+        return ntdll.getFunction ("wine_get_version") != nullptr;
+    }();
+
+    return underWine;
+   #else
+    return false;
+   #endif
+}

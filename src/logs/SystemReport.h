@@ -21,3 +21,7 @@ juce::String buildSystemReport (const SystemReportFacts& facts);
 
 /** The report for this machine. Any thread. */
 juce::String buildSystemReport();
+
+/** True when this process is a Windows program running under Wine (ntdll exports wine_get_version).
+    Any thread. */
+bool isRunningUnderWine();

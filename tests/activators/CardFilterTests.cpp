@@ -1,6 +1,8 @@
-#include "CardTestSupport.h"
+#include "activators/ActivatorTestSupport.h"
 
 #include "activators/CardFilter.h"
+
+#include <gtest/gtest.h>
 
 using namespace cardtests;
 

@@ -1,56 +1,19 @@
 #pragma once
 
-#include "support/TestHelpers.h"
+#include "activators/ActivatorTestSupport.h"
+#include "support/GuiTestHelpers.h"
 #include "ui/SkarvelLAFTop.h"
 
 #include "activators/ActivatorCardStack.h"
 #include "activators/ActivatorRoster.h"
 #include "logs/HunterLog.h"
 #include "settings/SettingsIds.h"
-#include "spots/SpotRecord.h"
 #include "wsjtx/RadioStatus.h"
 
 /** What the activator cards see, for tests: the shared roster, radio status and hunter's log, a
     settings tree, and a card stack shown under the program's look and feel. */
 namespace cardtests
 {
-    constexpr juce::int64 minute = 60 * 1000;
-
-    /** One spotted activator as a test describes it; times are minutes before now. */
-    struct Activator
-    {
-        juce::String callsign;
-        int program = SpotProgram::sota;
-        juce::String reference = "QQ/ZZ-001";
-        juce::int64 hz = 14'062'000;        /**< 0: the spot has no frequency */
-        juce::String mode = "CW";
-        int spotAge = 5;
-        int heardAgo = -1;                  /**< -1: never heard */
-        bool qrt = false;
-        bool worked = false;
-        juce::String grid = "QQ12ab";
-    };
-
-    inline juce::ValueTree makeSpot (const Activator& a, juce::int64 now)
-    {
-        juce::ValueTree spot (SpotIds::spot);
-        spot.setProperty (SpotIds::program, a.program, nullptr);
-        spot.setProperty (SpotIds::time, now - a.spotAge * minute, nullptr);
-        spot.setProperty (SpotIds::activator, a.callsign, nullptr);
-
-        if (a.hz > 0)
-            spot.setProperty (SpotIds::frequency, a.hz, nullptr);
-
-        spot.setProperty (SpotIds::mode, a.mode, nullptr);
-        spot.setProperty (SpotIds::locationCode, a.reference, nullptr);
-
-        if (a.grid.isNotEmpty())
-            spot.setProperty (SpotIds::gridSquare, a.grid, nullptr);
-
-        spot.setProperty (SpotIds::isQRT, a.qrt, nullptr);
-        return spot;
-    }
-
     /** What the stack asked WSJT-X to select, as "call|grid" texts in order. */
     struct Selections
     {

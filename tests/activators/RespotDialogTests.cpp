@@ -1,5 +1,5 @@
 #include "support/Snapshot.h"
-#include "support/TestHelpers.h"
+#include "support/GuiTestHelpers.h"
 #include "ui/SkarvelLAFTop.h"
 
 #include "activators/RespotDialog.h"

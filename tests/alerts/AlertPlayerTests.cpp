@@ -1,5 +1,5 @@
 #include "support/CapturingLogger.h"
-#include "support/TestHelpers.h"
+#include "support/GuiTestHelpers.h"
 #include "alerts/StandInAudioDevice.h"
 
 #include "activators/ActivatorRoster.h"

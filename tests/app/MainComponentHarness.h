@@ -4,7 +4,7 @@
 #include "settings/SettingsIds.h"
 #include "spots/SpotTestSupport.h"
 #include "support/LoopbackHttpServer.h"
-#include "support/TestHelpers.h"
+#include "support/GuiTestHelpers.h"
 #include "wsjtx/DatagramBuilder.h"
 #include "wsjtx/LoopbackPeer.h"
 #include "wsjtx/WSJTXCodec.h"

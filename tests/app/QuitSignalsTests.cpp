@@ -1,5 +1,5 @@
 #include "app/QuitSignals.h"
-#include "support/TestHelpers.h"
+#include "support/GuiTestHelpers.h"
 
 #include <csignal>
 

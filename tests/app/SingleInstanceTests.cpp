@@ -1,4 +1,4 @@
-#include "support/TestHelpers.h"
+#include "support/GuiTestHelpers.h"
 
 // Starts the real program twice under the test command's Xvfb, in a private network namespace so
 // that nothing it does can leave the machine, and checks that the second start leaves the first

@@ -1,5 +1,5 @@
 #include "app/StatusStrip.h"
-#include "support/TestHelpers.h"
+#include "support/GuiTestHelpers.h"
 
 // The radio field and the lamp agree: whenever WSJT-X comes back, the field shows the radio at once.
 

@@ -1,6 +1,6 @@
 #include "ui/BasicWindow.h"
 #include "app/VarnlowApplication.h"
-#include "support/TestHelpers.h"
+#include "support/GuiTestHelpers.h"
 
 // Not "Skarvel": the single-instance test, which may run at the same time, looks for the real program's
 // window by that title.

@@ -1,5 +1,6 @@
 #include "app/WineRepaintTimer.h"
 #include "logs/LogSaveLocation.h"
+#include "logs/SystemReport.h"
 #include "logs/TimestampedLogger.h"
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsIds.h"
@@ -8,7 +9,7 @@
 
 #include "support/CapturingLogger.h"
 #include "support/LoopbackHttpServer.h"
-#include "support/TestHelpers.h"
+#include "support/GuiTestHelpers.h"
 
 // What differs when the program runs on Windows: where its files go, how a file that another
 // program holds open is replaced, the system's HTTP client, and (under Wine) repainting. The path
@@ -66,7 +67,8 @@ TEST (WindowsPlatform, adifFilesStartInSotaLogsOnTheUsersDesktop)
     ASSERT_TRUE (desktop.createDirectory());
     EXPECT_EQ (LogSaveLocation::getDefaultFolder(), desktop);
     ASSERT_TRUE (sotaLogs.createDirectory());
-    EXPECT_EQ (LogSaveLocation().getLastLocation(), desktop.getFullPathName() + "\\SOTA logs");
+    const LogSaveLocation::Chooser cancel = [] (const juce::String&, const juce::File&, const juce::String&) { return juce::File(); };
+    EXPECT_EQ (LogSaveLocation (cancel).getLastLocation(), desktop.getFullPathName() + "\\SOTA logs");
     sotaLogs.deleteRecursively();
    #endif
 }
@@ -170,10 +172,10 @@ TEST (WindowsPlatform, windowRedrawsAfterItsFirstPaint)
 
     WineRepaintTimer wineRepaint;
    #if JUCE_WINDOWS
-    EXPECT_EQ (wineRepaint.isRepainting(), WineRepaintTimer::isRunningUnderWine());
+    EXPECT_EQ (wineRepaint.isRepainting(), isRunningUnderWine());
    #else
     EXPECT_FALSE (wineRepaint.isRepainting());
-    EXPECT_FALSE (WineRepaintTimer::isRunningUnderWine());
+    EXPECT_FALSE (isRunningUnderWine());
    #endif
 
     PaintCounter window;

@@ -301,11 +301,13 @@ TEST (LogSaveLocation, StartsInSotaLogsOnTheDesktopOrTheDesktop)
     if (sotaLogs.exists())
         GTEST_SKIP() << "this desktop has a SOTA logs folder of its own; scripts/test runs with a temporary HOME";
 
-    EXPECT_EQ (LogSaveLocation().getLastLocation(), desktop.getFullPathName());
-    EXPECT_EQ (LogSaveLocation().getWildcard(), "*.adi");
+    const LogSaveLocation::Chooser cancel = [] (const juce::String&, const juce::File&, const juce::String&) { return juce::File(); };
+
+    EXPECT_EQ (LogSaveLocation (cancel).getLastLocation(), desktop.getFullPathName());
+    EXPECT_EQ (LogSaveLocation (cancel).getWildcard(), "*.adi");
 
     ASSERT_TRUE (sotaLogs.createDirectory());
-    EXPECT_EQ (LogSaveLocation().getLastLocation(), sotaLogs.getFullPathName());
+    EXPECT_EQ (LogSaveLocation (cancel).getLastLocation(), sotaLogs.getFullPathName());
     sotaLogs.deleteRecursively();
 }
 

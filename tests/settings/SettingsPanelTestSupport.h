@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/SoundPreview.h"
-#include "support/TestHelpers.h"
+#include "support/GuiTestHelpers.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>

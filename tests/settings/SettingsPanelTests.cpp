@@ -1,6 +1,6 @@
 #include "settings/SettingsPanelTestSupport.h"
 #include "support/Snapshot.h"
-#include "support/TestHelpers.h"
+#include "support/GuiTestHelpers.h"
 #include "ui/SkarvelLAFTop.h"
 
 #include <algorithm>

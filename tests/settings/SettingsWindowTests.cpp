@@ -1,5 +1,5 @@
 #include "settings/SettingsPanelTestSupport.h"
-#include "support/TestHelpers.h"
+#include "support/GuiTestHelpers.h"
 
 #include "settings/SettingsIds.h"
 #include "settings/SettingsPanel.h"

@@ -1,6 +1,6 @@
 #include "alerts/StandInAudioDevice.h"
 #include "settings/SettingsPanelTestSupport.h"
-#include "support/TestHelpers.h"
+#include "support/GuiTestHelpers.h"
 
 #include "activators/ActivatorRoster.h"
 #include "logs/HunterLog.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/WineRepaintTimer.h"
+#include "logs/SystemReport.h"
 
 #include <gtest/gtest.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <functional>
 
@@ -18,7 +18,8 @@ namespace juce
     }
 }
 
-/** Small helpers shared by the tests: a message loop to drive, a temporary folder, a display check. */
+/** Small helpers shared by the tests of both programs: a message loop to drive, a temporary folder. They need
+    no GUI module (support/GuiTestHelpers.h adds what only the GUI tests need). */
 namespace testhelpers
 {
     /** Runs the message loop for the given time (timers, callAsync and posted work run). */
@@ -84,18 +85,8 @@ namespace testhelpers
 
         JUCE_DECLARE_NON_COPYABLE (TempFolder)
     };
-
-    /** True when an X display is there to open windows on (the test command starts Xvfb). */
-    inline bool hasDisplay()
-    {
-        return juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty();
-    }
 }
 
 /** Skips a test that Wine cannot run, saying why; Windows itself runs it. */
 #define SKARVEL_SKIP_UNDER_WINE(reason) \
-    if (WineRepaintTimer::isRunningUnderWine()) GTEST_SKIP() << "under Wine: " << reason
-
-/** Skips a test that needs a window when there is no display. */
-#define SKARVEL_REQUIRE_DISPLAY() \
-    if (! testhelpers::hasDisplay()) GTEST_SKIP() << "needs a display (scripts/test starts Xvfb)"
+    if (isRunningUnderWine()) GTEST_SKIP() << "under Wine: " << reason

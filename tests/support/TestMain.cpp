@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
-#if defined (__SANITIZE_ADDRESS__)
+// The main of both test programs. Only the GUI tests open windows (SKARVEL_TESTS_OPEN_WINDOWS): they need
+// the application factory and the X libraries kept loaded; the model tests need neither.
+#ifndef SKARVEL_TESTS_OPEN_WINDOWS
+ #define SKARVEL_TESTS_OPEN_WINDOWS 0
+#endif
+
+#if SKARVEL_TESTS_OPEN_WINDOWS && defined (__SANITIZE_ADDRESS__)
  #include <dlfcn.h>
 #endif
 
+#if SKARVEL_TESTS_OPEN_WINDOWS
 namespace
 {
     /** Never started: its factory only tells JUCE that this process is a GUI application, so that
@@ -38,17 +45,21 @@ namespace
        #endif
     }
 }
+#endif
 
 int main (int argc, char** argv)
 {
+   #if SKARVEL_TESTS_OPEN_WINDOWS
     keepXLibrariesLoadedForTheLeakChecker();
+    juce::JUCEApplicationBase::createInstance = &createTestApplication;
+   #endif
 
    #if JUCE_WINDOWS
     // Windows' C library buffers a redirected stdout fully: without this, a test that hangs would
     // not even show its name.
     std::setvbuf (stdout, nullptr, _IONBF, 0);
    #endif
-    juce::JUCEApplicationBase::createInstance = &createTestApplication;
+    // It lives in juce_events: the model tests drive the message loop with it too.
     juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest (&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,4 +1,4 @@
-#include "support/TestHelpers.h"
+#include "support/GuiTestHelpers.h"
 
 #include <BinaryData.h>
 #include <juce_audio_formats/juce_audio_formats.h>

@@ -1,4 +1,4 @@
-#include "support/TestHelpers.h"
+#include "support/GuiTestHelpers.h"
 #include "ui/KeyboardFocusGrabber.h"
 
 namespace

@@ -5,7 +5,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
 #include "ui/RepaintOnDemand.h"
-#include "support/TestHelpers.h"
+#include "support/GuiTestHelpers.h"
 
 #if JUCE_LINUX || JUCE_BSD
 

@@ -1,5 +1,5 @@
 #include "ui/TooltipsOnHover.h"
-#include "support/TestHelpers.h"
+#include "support/GuiTestHelpers.h"
 
 namespace
 {

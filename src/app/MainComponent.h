@@ -23,9 +23,9 @@
 #include "spots/SpottedActivators.h"
 #include "ui/DelayedCall.h"
 #include "ui/KeyboardFocusGrabber.h"
+#include "ui/NativeSaveDialog.h"
 #include "ui/SkarvelLAF.h"
 #include "ui/StatusField.h"
-#include "ui/NativeSaveDialog.h"
 #include "ui/TooltipsOnHover.h"
 #include "wsjtx/CallsignHighlighter.h"
 #include "wsjtx/DataMessageHistory.h"
@@ -61,7 +61,7 @@ public:
         juce::File settingsFile = getSettingsFile();
         juce::File logFolder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
         juce::File logSaveFolder = LogSaveLocation::getDefaultFolder();
-        LogSaveLocation::Chooser logSaveChooser = NativeSaveDialog::chooseFile;
+        LogSaveLocation::Chooser logSaveChooser = NativeSaveDialog::chooseFile;   ///< asks where each contact file goes
         bool openAudioDevice = true;                ///< false in tests: no sound card is touched
         int udpRetryIntervalMs = WSJTXInterface::defaultRetryIntervalMs;   ///< how often a failed listen is retried
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if ! JUCE_WINDOWS
+ #include <csignal>
+#endif
+
 //==============================================================================
 /** Reads one request from a socket and answers it. */
 class LoopbackHttpServer::ConnectionThread final : public juce::Thread
@@ -61,6 +65,12 @@ private:
 //==============================================================================
 LoopbackHttpServer::LoopbackHttpServer()
 {
+   #if ! JUCE_WINDOWS
+    // A client that gives up before its answer is written (a spot source destroyed mid-request) makes
+    // the write fail; without this the kernel's SIGPIPE would end the whole test program there.
+    std::signal (SIGPIPE, SIG_IGN);
+   #endif
+
     if (listener.createListener (0, "127.0.0.1"))
     {
         listenThread = std::make_unique<ListenThread> (*this);

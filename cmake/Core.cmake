@@ -17,7 +17,7 @@ file(GLOB_RECURSE SKARVEL_SOURCES CONFIGURE_DEPENDS
 list(FILTER SKARVEL_SOURCES EXCLUDE REGEX "/src/app/(Main|DemoMain)\\.cpp$")
 
 set(SKARVEL_GUI_SOURCE_REGEX
-    "/src/(app|ui|alerts)/|/src/activators/(ActivatorCard|ActivatorCardStack|ActivatorDetail)\\.|/src/settings/(.*PropertyComponent|SettingsPanel|SettingsWindow|SoundPreview)\\.|/src/logs/(LogSaveLocation|AdifExport)\\.")
+    "/src/(app|ui|alerts)/|/src/activators/(ActivatorCard|ActivatorCardStack|ActivatorDetail|RespotDialog)\\.|/src/settings/(.*PropertyComponent|SettingsPanel|SettingsWindow|SoundPreview)\\.|/src/logs/(LogSaveLocation|AdifExport)\\.")
 
 set(SKARVEL_MODEL_SOURCES ${SKARVEL_SOURCES})
 list(FILTER SKARVEL_MODEL_SOURCES EXCLUDE REGEX "${SKARVEL_GUI_SOURCE_REGEX}")

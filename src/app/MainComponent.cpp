@@ -4,7 +4,6 @@
 #include "logs/SystemReport.h"
 #include "radio/Bands.h"
 #include "activators/WebLinks.h"
-#include "settings/SettingsDefaults.h"
 #include "settings/SettingsIds.h"
 #include "settings/SettingsWindow.h"
 #include "ui/GuiClass.h"
@@ -17,7 +16,6 @@ namespace
 
     const juce::Colour backgroundColour { 0xff303030 };
 }
-
 //==============================================================================
 MainComponent::MainComponent() : MainComponent (Options {}) {}
 
@@ -272,8 +270,6 @@ void MainComponent::showHunterLogChange()
     details.refresh();
 }
 
-//==============================================================================
-//==============================================================================
 void MainComponent::requestHighlights (bool clearFirst)
 {
     if (clearFirst)
@@ -309,7 +305,6 @@ void MainComponent::pinInstance (const juce::String& instanceId)
 void MainComponent::handleFrequencyChange (juce::int64 previousDialFrequency, bool followsAnother)
 {
     const auto dial = (juce::int64) radioStatus->getLastStatus().dialFrequency;
-
     cards.radioTuned (dial);
 
     // Following another program is no change of frequency in any window.

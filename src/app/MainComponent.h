@@ -5,7 +5,6 @@
 #include "activators/SpotSources.h"
 #include "alerts/AlertPlayer.h"
 #include "alerts/AlertSoundDevice.h"
-#include "ui/BasicWindow.h"
 #include "app/CardList.h"
 #include "app/CoalescedCall.h"
 #include "app/ContactRecorder.h"
@@ -19,6 +18,7 @@
 #include "logs/TimestampedLogger.h"
 #include "settings/SettingsDefaults.h"
 #include "settings/ValueTreeKeeper.h"
+#include "ui/BasicWindow.h"
 #include "ui/DelayedCall.h"
 #include "ui/KeyboardFocusGrabber.h"
 #include "ui/SkarvelLAF.h"
@@ -34,8 +34,9 @@
 /** The main window's content and the hub of the program: it owns every subsystem, composes the
     window (status strip, cards, detail panel, buttons), runs the one-second tick, and routes WSJT-X
     traffic, spots, settings, keys and buttons to the objects that handle them: WsjtxTraffic decides
-    about each datagram, SpotSources feeds the roster, SpotHighlighting colours WSJT-X's window,
-    ContactRecorder keeps the logged contacts and RespotDialogHost re-spots parks.
+    about each datagram, SpotSources feeds the roster from the spot services, CardList and
+    DetailPanelHost show the activators, SpotHighlighting colours WSJT-X's window, ContactRecorder
+    keeps the logged contacts and RespotDialogHost re-spots parks.
 
     Owned by the main window. Message thread only, except the seven WSJT-X listener slots, which run
     on the link's receive thread and only forward to WsjtxTraffic; it hands every change of a

@@ -9,11 +9,6 @@
 
 #include <BinaryData.h>
 
-namespace
-{
-    juce::int64 systemClock() { return juce::Time::currentTimeMillis(); }
-}
-
 //==============================================================================
 AlertPlayer::AlertPlayer (const juce::ValueTree& settingsTree, ActivatorRoster& rosterToUse,
                           const HunterLog& hunterLogToUse, const RadioStatus& radioStatusToUse, Clock clockToUse)
@@ -21,7 +16,7 @@ AlertPlayer::AlertPlayer (const juce::ValueTree& settingsTree, ActivatorRoster& 
       roster (rosterToUse),
       hunterLog (hunterLogToUse),
       radioStatus (radioStatusToUse),
-      clock (clockToUse ? std::move (clockToUse) : Clock (systemClock)),
+      clock (clockToUse ? std::move (clockToUse) : systemClock()),
       startTime (clock())
 {
     formats.registerBasicFormats();

@@ -45,9 +45,10 @@ namespace
 }
 
 //==============================================================================
-SpotterBase::SpotterBase (const juce::String& workerThreadName, juce::ValueTree settingsTree)
+SpotterBase::SpotterBase (const juce::String& workerThreadName, juce::ValueTree settingsTree, Clock clockToUse)
     : juce::Thread (workerThreadName),
-      settings (std::move (settingsTree))
+      settings (std::move (settingsTree)),
+      clock (std::move (clockToUse))
 {
     // Make the weak-reference master now, on the message thread, so that the worker thread only
     // ever copies an existing reference.
@@ -110,7 +111,7 @@ bool SpotterBase::fetchSpots()
 
         maxAge = readMaxSpotAge();
         const auto limit = static_cast<juce::int64> (maxAge) * 240000;
-        const auto now = juce::Time::currentTimeMillis();
+        const auto now = clock();
 
         for (int i = spots.getNumChildren(); --i >= 0;)
             if (spotAge (spots.getChild (i), now) > limit)
@@ -138,9 +139,9 @@ bool SpotterBase::ingestAnswer (const juce::String& text, int maxAgeMinutes)
 
     if (auto* elements = json.getArray())
     {
-        const auto now = juce::Time::currentTimeMillis();
+        const auto now = clock();
         const auto maxAgeMs = static_cast<juce::int64> (maxAgeMinutes) * 60000;
-        const juce::WeakReference<SpotterBase> weakThis (this);
+        juce::Array<juce::ValueTree> answer;
 
         for (const auto& element : *elements)
         {
@@ -160,10 +161,20 @@ bool SpotterBase::ingestAnswer (const juce::String& text, int maxAgeMinutes)
             if (! spot.isValid())
                 continue;
 
-            juce::MessageManager::callAsync ([weakThis, spot]
+            answer.add (spot);
+        }
+
+        // The whole answer goes to the message thread in one call; the store still takes the spots
+        // one by one, in the answer's order, so its listeners see each change as it happens.
+        if (! answer.isEmpty())
+        {
+            const juce::WeakReference<SpotterBase> weakThis (this);
+
+            juce::MessageManager::callAsync ([weakThis, answer = std::move (answer)]
             {
-                if (auto* source = weakThis.get())
-                    source->addSpot (spot);
+                for (const auto& spot : answer)
+                    if (auto* source = weakThis.get())
+                        source->addSpot (spot);
             });
         }
 
@@ -221,7 +232,7 @@ std::map<juce::String, int> SpotterBase::countSpotsByBand (bool hideQRT) const
 {
     std::map<juce::String, int> counts;
     const auto maxAge = readMaxSpotAge();
-    const auto now = juce::Time::currentTimeMillis();
+    const auto now = clock();
 
     for (const auto& spot : spots)
     {
@@ -269,7 +280,7 @@ juce::StringArray SpotterBase::getActivatorsOn (juce::int64 frequencyHz, const j
 {
     juce::StringArray activators;
 
-    for (const auto& spot : getSpotsOn (frequencyHz, mode))
+    for (const auto& spot : getSpotsOn (frequencyHz, mode, clock()))
         activators.add (spot[SpotIds::activator].toString());
 
     return activators;
@@ -315,7 +326,7 @@ bool SpotterBase::isSpotted (const juce::String& callsign) const
         candidates.add (base);
 
     const auto maxAge = readMaxSpotAge();
-    const auto now = juce::Time::currentTimeMillis();
+    const auto now = clock();
 
     for (const auto& candidate : candidates)
         for (const auto& spot : spots)

@@ -42,6 +42,8 @@ AlertPlayer::Snapshot AlertPlayer::getSnapshot() const
 
 void AlertPlayer::refreshSnapshot()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     Snapshot fresh;
     fresh.muteAll          = static_cast<bool> (settings[SettingsIds::muteAll]);
     fresh.muteIfWorked     = static_cast<bool> (settings[SettingsIds::muteIfWorked]);
@@ -130,6 +132,8 @@ void AlertPlayer::soundAlert (AlertType type, const juce::String& path)
 
 void AlertPlayer::playBuiltInSound (AlertType type)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     startSound (type);
 }
 
@@ -230,6 +234,8 @@ void AlertPlayer::alertForSpot (const juce::ValueTree& spot)
 
 void AlertPlayer::alertForStatus (const WSJTXStatus& status)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (status.txWatchdog)
         playAlert (AlertType::txWatchdog);
 }
@@ -259,6 +265,8 @@ void AlertPlayer::startSound (std::unique_ptr<juce::AudioFormatReader> reader)
 
 void AlertPlayer::playFile (const juce::File& file)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
 
     if (reader == nullptr)

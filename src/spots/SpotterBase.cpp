@@ -71,6 +71,8 @@ void SpotterBase::stopFetching()
 
 void SpotterBase::refresh()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     timerCallback();
 }
 
@@ -193,6 +195,8 @@ bool SpotterBase::ingestAnswer (const juce::String& text, int maxAgeMinutes)
 //==============================================================================
 void SpotterBase::addSpot (juce::ValueTree spot)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     // One pass over the store: a known id ends it; the first spot of the same activator is kept.
     const auto& id = spot[SpotIds::spotId];
     const auto activator = spot[SpotIds::activator].toString();
@@ -230,6 +234,8 @@ bool SpotterBase::isFresh (const juce::ValueTree& spot, int maxAgeMinutes, juce:
 
 std::map<juce::String, int> SpotterBase::countSpotsByBand (bool hideQRT) const
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+
     std::map<juce::String, int> counts;
     const auto maxAge = readMaxSpotAge();
     const auto now = clock();
@@ -256,6 +262,8 @@ std::map<juce::String, int> SpotterBase::countSpotsByBand (bool hideQRT) const
 
 juce::ValueTree SpotterBase::getLatestSpot (const juce::String& callsign) const
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+
     juce::ValueTree latest;
     juce::int64 latestTime = 0;
 
@@ -278,6 +286,8 @@ juce::ValueTree SpotterBase::getLatestSpot (const juce::String& callsign) const
 
 juce::StringArray SpotterBase::getActivatorsOn (juce::int64 frequencyHz, const juce::String& mode) const
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+
     juce::StringArray activators;
 
     for (const auto& spot : getSpotsOn (frequencyHz, mode, clock()))
@@ -289,6 +299,8 @@ juce::StringArray SpotterBase::getActivatorsOn (juce::int64 frequencyHz, const j
 juce::Array<juce::ValueTree> SpotterBase::getSpotsOn (juce::int64 frequencyHz, const juce::String& mode,
                                                       juce::int64 nowMs) const
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+
     juce::Array<juce::ValueTree> found;
     juce::StringArray activators;
     const auto maxAge = readMaxSpotAge();
@@ -319,6 +331,8 @@ juce::Array<juce::ValueTree> SpotterBase::getSpotsOn (juce::int64 frequencyHz, c
 
 bool SpotterBase::isSpotted (const juce::String& callsign) const
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+
     juce::StringArray candidates (callsign);
     const auto base = baseCallsign (callsign);
 

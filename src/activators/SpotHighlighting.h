@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include "radio/Clock.h"
 
-#include <functional>
+#include <juce_data_structures/juce_data_structures.h>
 
 class CallsignHighlighter;
 class HunterLog;
@@ -21,9 +21,6 @@ class SpotSources;
 class SpotHighlighting final
 {
 public:
-    /** Gives the current time in ms since 1970 UTC. */
-    using Clock = std::function<juce::int64()>;
-
     SpotHighlighting (CallsignHighlighter& highlighter, const InstanceFollower& follower, RadioStatus& radioStatus,
                       SpotSources& sources, const HunterLog& hunterLog, juce::ValueTree settings, Clock clock);
 

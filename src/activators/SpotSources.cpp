@@ -4,13 +4,13 @@
 #include "settings/SettingsDefaults.h"
 #include "settings/SettingsIds.h"
 
-SpotSources::SpotSources (juce::ValueTree settingsTree, ActivatorRoster& rosterToFeed,
-                          const juce::String& sotaServiceUrl, const juce::String& potaServiceUrl, Hooks hooksToUse)
+SpotSources::SpotSources (juce::ValueTree settingsTree, ActivatorRoster& rosterToFeed, const juce::String& sotaServiceUrl,
+                          const juce::String& potaServiceUrl, const Clock& clock, Hooks hooksToUse)
     : settings (settingsTree),
       roster (rosterToFeed),
       hooks (std::move (hooksToUse)),
-      sota (settings, sotaServiceUrl),
-      pota (settings, potaServiceUrl)
+      sota (settings, sotaServiceUrl, clock),
+      pota (settings, potaServiceUrl, clock)
 {
 }
 

@@ -40,8 +40,9 @@ public:
         std::function<void (Change)> changed;
     };
 
-    SpotSources (juce::ValueTree settings, ActivatorRoster& roster,
-                 const juce::String& sotaServiceUrl, const juce::String& potaServiceUrl, Hooks hooks);
+    /** The sources poll these services and age their spots by the program's clock. */
+    SpotSources (juce::ValueTree settings, ActivatorRoster& roster, const juce::String& sotaServiceUrl,
+                 const juce::String& potaServiceUrl, const Clock& clock, Hooks hooks);
     ~SpotSources() override;
 
     //==============================================================================
@@ -68,7 +69,7 @@ public:
     /** The fresh spots of the sources in use on this frequency and mode, as SpotterBase::getSpotsOn gives them. */
     juce::Array<juce::ValueTree> getSpotsOn (juce::int64 frequencyHz, const juce::String& mode, juce::int64 nowMs);
 
-    /** Who the stores in use said was spotted at their last update (any thread). */
+    /** Who the stores in use said was spotted at their last update (any thread; ask with the program's clock). */
     const SpottedActivators& getSpotted() const noexcept   { return spotted; }
 
     SotaSpots& getSota() noexcept                          { return sota; }

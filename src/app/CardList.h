@@ -2,6 +2,7 @@
 
 #include "activators/ActivatorCardStack.h"
 #include "app/CoalescedCall.h"
+#include "radio/Clock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,9 +23,6 @@ class SpotSources;
 class CardList final
 {
 public:
-    /** Gives the current time in ms since 1970 UTC. */
-    using Clock = std::function<juce::int64()>;
-
     CardList (juce::ValueTree settings, ActivatorRoster& roster, const HunterLog& hunterLog,
               RadioStatus& radioStatus, SpotSources& sources, Clock clock);
 

@@ -2,6 +2,7 @@
 
 #include "logs/ContactForwarder.h"
 #include "logs/LogSaveLocation.h"
+#include "radio/Clock.h"
 #include "wsjtx/WSJTXQSOLogged.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -24,9 +25,6 @@ class SpotSources;
 class ContactRecorder final
 {
 public:
-    /** Gives the current time in ms since 1970 UTC. */
-    using Clock = std::function<juce::int64()>;
-
     /** The contact files go to contactFolder, through the save dialog chooser (the native one when empty). */
     ContactRecorder (juce::ValueTree settings, SpotSources& spots, HunterLog& hunterLog, Clock clock,
                      LogSaveLocation::Chooser chooser, const juce::File& contactFolder);

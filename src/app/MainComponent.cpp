@@ -21,9 +21,9 @@ MainComponent::MainComponent() : MainComponent (Options {}) {}
 
 MainComponent::MainComponent (const Options& options)
     : settingsKeeper (SettingsIds::SKARVEL_SETTINGS, options.settingsFile),
-      clock (options.clock ? options.clock : [] { return juce::Time::currentTimeMillis(); }),
+      clock (options.clock ? options.clock : systemClock()),
       link (options.udpRetryIntervalMs),
-      spotSources (settingsKeeper.tree, *roster, options.sotaServiceUrl, options.potaServiceUrl, makeSpotHooks()),
+      spotSources (settingsKeeper.tree, *roster, options.sotaServiceUrl, options.potaServiceUrl, clock, makeSpotHooks()),
       statusStrip (*radioStatus, *lookAndFeel),
       cards (settingsKeeper.tree, *roster, *hunterLog, *radioStatus, spotSources, clock),
       details (*this, settingsKeeper.tree, ActivatorDetail::Model { *roster, *history, *radioStatus, *hunterLog, clock }),
@@ -41,6 +41,9 @@ MainComponent::MainComponent (const Options& options)
     // From here on every log line of the program goes to the log file.
     juce::Logger::setCurrentLogger (&logger);
 
+    // The session starts now: only what WSJT-X decodes from here on counts as this session's.
+    history->markCleared (clock());
+
     if (settingsKeeper.getLoadError().isNotEmpty())
         juce::Logger::writeToLog (settingsKeeper.getLoadError());
 
@@ -57,7 +60,7 @@ MainComponent::MainComponent (const Options& options)
     statusStrip.takeDecodes = [this] { return traffic.takeDecodesToCount(); };
     statusStrip.onGraphReady = [this] { traffic.startCountingDecodes(); };
     statusStrip.onBandSummaryDue = [this] { updateBandSummary(); };
-    statusStrip.onInstancePicked = [this] (const juce::String& id) { pinInstance (id); };
+    statusStrip.onInstancePicked = [this] (const juce::String& id) { traffic.followChanged (follower.pin (id), false); };
     radioStatus->online.addListener (this);
     addAndMakeVisible (statusStrip);
     addAndMakeVisible (statusStrip.getBandSummary());
@@ -243,6 +246,9 @@ void MainComponent::timerCallback()
     const auto now = clock();
     contacts.checkDay();
 
+    // Idle activators leave the roster every 15 minutes of the program's clock.
+    roster->purgeWhenDue (now);
+
     // A program silent for 16 s drops out; spots age past the maximum without any event.
     traffic.followChanged (follower.expire (now), false);
     showListenProblem();
@@ -293,13 +299,6 @@ void MainComponent::showInstances()
 
     // The history lines and the detail panel name the instance only while there is more than one.
     details.refreshWithHistory();
-}
-
-void MainComponent::pinInstance (const juce::String& instanceId)
-{
-    traffic.followChanged (follower.pin (instanceId), false);
-    juce::Logger::writeToLog (instanceId.isEmpty() ? juce::String ("Following the most recently active WSJT-X instance")
-                                                   : "Following the WSJT-X instance \"" + instanceId + "\"");
 }
 
 void MainComponent::handleFrequencyChange (juce::int64 previousDialFrequency, bool followsAnother)

@@ -63,7 +63,7 @@ public:
         int udpRetryIntervalMs = WSJTXInterface::defaultRetryIntervalMs;   ///< how often a failed listen is retried
 
         /** The time in ms since 1970 UTC (the system clock when empty). */
-        std::function<juce::int64()> clock;
+        Clock clock;
         /** Opens a web page (https only; the system's browser when empty). */
         std::function<void (const juce::String& url)> openLink;
         /** Opens a file with the system's default application (when empty). */
@@ -154,14 +154,13 @@ private:
     void handleDxCallChange();
     void showListenProblem();
     void showInstances();
-    void pinInstance (const juce::String& instanceId);
     void requestHighlights (bool clearFirst);
     void showHunterLogChange();
     void post (std::function<void (MainComponent&)> work);
 
     //==============================================================================
     ValueTreeKeeper settingsKeeper;
-    std::function<juce::int64()> clock;
+    Clock clock;
 
     juce::SharedResourcePointer<SkarvelLAF> lookAndFeel;
     juce::SharedResourcePointer<RadioStatus> radioStatus;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activators/RespotDialog.h"
+#include "radio/Clock.h"
 #include "spots/PotaRespotter.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,9 +24,6 @@ class DataMessageHistory;
 class RespotDialogHost final
 {
 public:
-    /** Gives the current time in ms since 1970 UTC. */
-    using Clock = std::function<juce::int64()>;
-
     RespotDialogHost (juce::Component& window, juce::ValueTree settings, ActivatorRoster& roster,
                       DataMessageHistory& history, const ContactRecorder& contacts, Clock clock,
                       const juce::String& potaServiceUrl);

@@ -45,9 +45,13 @@ StatusStrip::StatusStrip (RadioStatus& radioStatusToRead, const SkarvelLAF& lafT
     instanceSelector.onChange = [this]
     {
         const auto id = instanceSelector.getSelectedId();
+        const auto picked = id > 1 ? instanceSelector.getItemText (instanceSelector.indexOfItemId (id)) : juce::String();
+
+        juce::Logger::writeToLog (picked.isEmpty() ? juce::String ("Following the most recently active WSJT-X instance")
+                                                   : "Following the WSJT-X instance \"" + picked + "\"");
 
         if (onInstancePicked)
-            onInstancePicked (id > 1 ? instanceSelector.getItemText (instanceSelector.indexOfItemId (id)) : juce::String());
+            onInstancePicked (picked);
     };
     addChildComponent (instanceSelector);
 

@@ -64,7 +64,8 @@ public:
         the pinned one selected; the selector shows only while more than one program speaks. */
     void showInstances (const juce::String& followedId);
 
-    /** Called when the operator picks a program in the instance selector: its id, or empty for "Auto". */
+    /** Called when the operator picks a program in the instance selector (a log line says which): its
+        id, or empty for "Auto". */
     std::function<void (const juce::String& instanceId)> onInstancePicked;
 
     /** Asks for the band summary to be recomputed (coalesced; any thread). */

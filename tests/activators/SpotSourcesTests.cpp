@@ -42,7 +42,7 @@ namespace
         ActivatorRoster roster;
         juce::StringArray arrived;
         int added = 0;
-        SpotSources sources { settings, roster, services.getBaseUrl(), services.getBaseUrl(), [this]
+        SpotSources sources { settings, roster, services.getBaseUrl(), services.getBaseUrl(), systemClock(), [this]
         {
             SpotSources::Hooks hooks;
             hooks.spotArriving = [this] (const juce::ValueTree& spot) { arrived.add (spot[SpotIds::activator].toString()); };
@@ -99,6 +99,6 @@ TEST (SpotSources, onlyTheStoresInUseFeedTheRosterAndEachIsHeardOnce)
             EXPECT_EQ (s.onRoster (call), expected) << call;
 
         for (const auto& [call, expected] : step.spotted)
-            EXPECT_EQ (s.sources.getSpotted().isSpotted (call), expected) << call;
+            EXPECT_EQ (s.sources.getSpotted().isSpotted (call, juce::Time::currentTimeMillis()), expected) << call;
     }
 }

@@ -1,11 +1,12 @@
 # Everything of ours except the application entry points, as two static libraries:
 #   skarvel_model  what needs no window: the WSJT-X link and codec, the decoded-text parser, the radio
-#                  functions, the spot sources, the roster and card order, the logged contacts, the
-#                  settings model, the ADIF document and its export, the log. It links only the JUCE
-#                  modules without a window (skarvel_juce_model), so it builds and is tested without any
-#                  GUI module (the test SkarvelModel.holdsNoGuiCode checks it: see cmake/Tests.cmake).
-#   skarvel_gui    look and feel, widgets, cards, panels, the re-spot dialog, alerts, the settings
-#                  editor and the application with its main component, on top of skarvel_model.
+#                  functions, the spot sources (and the set in use that feeds the roster), the
+#                  roster, the WSJT-X highlighting and card order, the logged contacts, the settings
+#                  model, the ADIF document and its export, the log. It links only the JUCE modules
+#                  without a window (skarvel_juce_model), so it builds and is tested without any GUI
+#                  module (the test SkarvelModel.holdsNoGuiCode checks it: see cmake/Tests.cmake).
+#   skarvel_gui    look and feel, widgets, cards, panels and dialogs, alerts, the settings editor and
+#                  the application with its main component, on top of skarvel_model.
 # Each folder of src/ adds its sources simply by being there; the GUI files are named below.
 
 add_library(skarvel_warnings INTERFACE)

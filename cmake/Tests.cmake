@@ -72,10 +72,14 @@ if(SKARVEL_SANITIZE)
     set(SKARVEL_TEST_TIMEOUT 480)
 endif()
 
+# A test fails when any assertion of ours fires while it runs, even though a Debug build only logs it
+# and goes on: the message-thread checks at the entry points of message-thread code are checked here.
+# Our files are named in UpperCamelCase, JUCE's start with "juce_".
 foreach(program IN ITEMS skarvel_model_tests skarvel_gui_tests)
     gtest_discover_tests(${program}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT ${SKARVEL_TEST_TIMEOUT})
+        PROPERTIES TIMEOUT ${SKARVEL_TEST_TIMEOUT}
+                   FAIL_REGULAR_EXPRESSION "JUCE Assertion failure in [A-Z]")
 endforeach()
 
 # Neither the model library nor its test program holds code of a window or audio-device module

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "radio/Clock.h"
+
 #include "activators/ActivatorCard.h"
 #include "activators/ActivatorRoster.h"
 #include "activators/CardFilter.h"
@@ -14,7 +16,7 @@
 /** The column of activator cards: one card per spotted activator that passes the filter, in card order
     (see ActivatorCardComparators.h), each 70 px card in an 82 px slot.
 
-    Owned by the main component, which shows it in a vertically scrolling viewport and rebuilds it from
+    Owned by CardList, which shows it in a vertically scrolling viewport and rebuilds it from
     a copy of the roster's records whenever spots, the roster, the radio status, the filter or the
     settings change. A rebuild reconciles: the card of an activator still shown is kept and refreshed,
     cards are made only for new activators and dropped for those that left, then put in order. Between
@@ -27,7 +29,6 @@ class ActivatorCardStack final : public juce::Component,
 {
 public:
     /** Gives the current time in ms since 1970 UTC. */
-    using Clock = std::function<juce::int64()>;
 
     /** settings: the settings tree, read at each rebuild ("hideQRT", "maxSpotAge", "neededFirst"); roster
         and hunterLog: where the cards' records and their needs and worked marks come from. */

@@ -4,14 +4,10 @@
 
 #include <algorithm>
 
-ActivatorRoster::ActivatorRoster()
-{
-    startTimer (purgeIntervalMs);
-}
+ActivatorRoster::ActivatorRoster() = default;
 
 ActivatorRoster::~ActivatorRoster()
 {
-    stopTimer();
     cancelPendingUpdate();
 }
 
@@ -101,11 +97,6 @@ ActivatorRoster::Before ActivatorRoster::updateFromDecode (const WSJTXDecode& de
 }
 
 //==============================================================================
-void ActivatorRoster::purge()
-{
-    purge (juce::Time::currentTimeMillis());
-}
-
 void ActivatorRoster::purge (juce::int64 now)
 {
     const juce::ScopedLock sl (lock);
@@ -117,6 +108,15 @@ void ActivatorRoster::purge (juce::int64 now)
                                    }),
                    records.end());
     reindex();
+}
+
+void ActivatorRoster::purgeWhenDue (juce::int64 now)
+{
+    if (lastPurge != 0 && now >= lastPurge && now - lastPurge < purgeIntervalMs)
+        return;
+
+    lastPurge = now;
+    purge (now);
 }
 
 void ActivatorRoster::announce (const juce::String& callsign)
@@ -143,9 +143,4 @@ void ActivatorRoster::handleAsyncUpdate()
 
     for (const auto& callsign : callsigns)
         actionListeners.call ([&callsign] (juce::ActionListener& l) { l.actionListenerCallback (callsign); });
-}
-
-void ActivatorRoster::timerCallback()
-{
-    purge();
 }

@@ -1,5 +1,7 @@
 #include "logs/LogSaveLocation.h"
 
+#include <juce_events/juce_events.h>
+
 LogSaveLocation::LogSaveLocation (Chooser chooserToUse, const juce::File& startFolder)
     : lastLocation (startFolder.getFullPathName()),
       wildcard ("*.adi"),
@@ -10,6 +12,8 @@ LogSaveLocation::LogSaveLocation (Chooser chooserToUse, const juce::File& startF
 
 juce::String LogSaveLocation::chooseSaveFile (const juce::String& title, const juce::String& suggestedName)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (chooser == nullptr)
         return {};
 

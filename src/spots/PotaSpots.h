@@ -6,7 +6,7 @@
 /** The POTA spot source: reads the POTA service's list of activator spots every two minutes and
     keeps the spots of the digital modes FT8, FT4, PSK31 and DATA, each with its park's position.
 
-    Owned by the main component; polls whether or not POTA spots are shown. Parsing runs on
+    Owned by SpotSources; polls whether or not POTA spots are shown. Parsing runs on
     "FetchPOTASpotsThread"; the store changes on the message thread.
 */
 class PotaSpots final : public SpotterBase
@@ -15,8 +15,10 @@ public:
     /** The public POTA service. */
     static constexpr const char* defaultServiceUrl = "https://api.pota.app";
 
-    /** serviceUrl is the scheme and host of the service; tests pass a server on 127.0.0.1. */
-    explicit PotaSpots (juce::ValueTree settingsTree, const juce::String& serviceUrl = defaultServiceUrl);
+    /** serviceUrl is the scheme and host of the service; tests pass a server on 127.0.0.1. clock is
+        the program's clock, which ages the spots. */
+    explicit PotaSpots (juce::ValueTree settingsTree, const juce::String& serviceUrl = defaultServiceUrl,
+                        Clock clock = systemClock());
 
     /** Stops the fetch thread before anything else goes. */
     ~PotaSpots() override;

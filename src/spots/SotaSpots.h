@@ -8,7 +8,7 @@
     the spot list; normalises each spot's mode and completes it with its summit's position, at
     once when the summit is known and later, on every stored spot of that summit, when it arrives.
 
-    Owned by the main component. Polling and parsing run on "FetchSotaSpotsThread"; the store and
+    Owned by SpotSources. Polling and parsing run on "FetchSotaSpotsThread"; the store and
     the late positions change on the message thread. Its own summit lookup lives inside it, and
     the fetch thread is stopped before the lookup is destroyed.
 */
@@ -19,8 +19,10 @@ public:
     /** The public SOTA service. */
     static constexpr const char* defaultServiceUrl = "https://api-db2.sota.org.uk";
 
-    /** serviceUrl is the scheme and host of the service; tests pass a server on 127.0.0.1. */
-    explicit SotaSpots (juce::ValueTree settingsTree, const juce::String& serviceUrl = defaultServiceUrl);
+    /** serviceUrl is the scheme and host of the service; tests pass a server on 127.0.0.1. clock is
+        the program's clock, which ages the spots. */
+    explicit SotaSpots (juce::ValueTree settingsTree, const juce::String& serviceUrl = defaultServiceUrl,
+                        Clock clock = systemClock());
 
     /** Stops the fetch thread first, then the summit lookup goes. */
     ~SotaSpots() override;

@@ -8,7 +8,7 @@
 /** Who the active spot stores say is spotted, copied for the WSJT-X receive thread, which must
     decide about every decode without waiting for the message thread that owns the stores.
 
-    Owned by the main component. update() runs on the message thread whenever a store or the
+    Owned by SpotSources. update() runs on the message thread whenever a store or the
     settings it depends on change; isSpotted() may be called on any thread and answers as
     SpotterBase::isSpotted does for the stores of the last update.
 */
@@ -23,7 +23,7 @@ public:
 
     /** True when one of the stores held a spot not marked QRT, fresh at nowMs, of the callsign or
         of its base callsign. Any thread. */
-    bool isSpotted (const juce::String& callsign, juce::int64 nowMs = juce::Time::currentTimeMillis()) const;
+    bool isSpotted (const juce::String& callsign, juce::int64 nowMs) const;
 
 private:
     bool isFresh (const juce::String& callsign, juce::int64 nowMs) const;

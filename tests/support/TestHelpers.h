@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include <unistd.h>
 
@@ -37,10 +39,19 @@ namespace testhelpers
             if (juce::Time::getMillisecondCounterHiRes() > end)
                 return condition();
 
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
         }
 
         return true;
+    }
+
+    /** Runs the message loop until everything posted to it so far has run: a marker posted now runs
+        after all of it. Work that this work posts in turn needs one more call. */
+    inline bool runPostedWork (int timeoutMs = 10000)
+    {
+        auto done = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([done] { *done = true; });
+        return runMessageLoopUntil ([done] { return done->load(); }, timeoutMs);
     }
 
     /** Waits (without the message loop) until the condition holds or the time is up. */

@@ -136,14 +136,15 @@ TEST (WSJTXInterface, everyHandledTypeReachesItsSlotOnTheReceiveThread)
         { "10_WSPRDecode_offair.hex",                  "wsprDecode", "" },
     };
 
+    // Each is sent once the link has taken the one before: the order of the slots is the order sent.
     for (const auto& e : expected)
     {
+        const auto taken = c.link.getNumDatagramsTaken();
         ASSERT_TRUE (peer.send (c.port, capture (e.file)));
-        juce::Thread::sleep (5);   // keep the order on the wire
+        ASSERT_TRUE (testhelpers::waitUntil ([&] { return c.link.getNumDatagramsTaken() > taken; }));
     }
 
     ASSERT_TRUE (c.listener.waitForCalls (7));
-    juce::Thread::sleep (50);
     const auto calls = c.listener.getCalls();
     ASSERT_EQ (calls.size(), 7u);
 
@@ -181,7 +182,7 @@ TEST (WSJTXInterface, theListenerAddedLastIsCalledFirst)
     LoopbackPeer peer;
     peer.send (link.getBoundPort(), heartbeat());
     ASSERT_TRUE (first.waitForCalls (2));
-    juce::Thread::sleep (50);
+    ASSERT_TRUE (testhelpers::waitUntil ([&] { return link.getNumDatagramsTaken() == 1; }));   // every listener called
 
     const auto calls = first.getCalls();
     ASSERT_EQ (calls.size(), 2u);
@@ -314,7 +315,7 @@ TEST (WSJTXInterface, anOversizedDatagramIsDroppedAndNamesNoSender)
     ASSERT_TRUE (wsjtx.send (c.port, largest));
 
     ASSERT_TRUE (c.listener.waitForCalls (2));
-    juce::Thread::sleep (50);
+    ASSERT_TRUE (testhelpers::waitUntil ([&] { return c.link.getNumDatagramsTaken() == 3; }));
 
     const auto calls = c.listener.getCalls();
     ASSERT_EQ (calls.size(), 2u);
@@ -348,7 +349,7 @@ TEST (WSJTXInterface, eachKindOfBadDatagramIsLoggedOnceAndTheLinkGoesOn)
 
     ASSERT_TRUE (peer.send (c.port, heartbeat()));
     ASSERT_TRUE (c.listener.waitForCalls (1));
-    juce::Thread::sleep (50);
+    ASSERT_TRUE (testhelpers::waitUntil ([&] { return c.link.getNumDatagramsTaken() == 3 * std::size (cases) + 1; }));
 
     EXPECT_EQ (c.listener.getCalls().size(), 1u);
 

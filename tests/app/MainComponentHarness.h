@@ -159,8 +159,7 @@ namespace maintest
             and runs the loop until the marker has run, which is after everything posted before it. */
         void settle()
         {
-            for (int round = 0; round < settleRounds; ++round)
-                EXPECT_TRUE (testhelpers::runPostedWork (timeoutMs));
+            EXPECT_TRUE (testhelpers::runPostedWork (settleRounds, timeoutMs));
         }
 
         /** Every datagram WSJT-X has received from the program so far, in order. */

@@ -194,7 +194,7 @@ TEST (SotaSpots, AnUnreachableSummitLeavesSpotsWithoutPositionAndIsTriedAgain)
     ASSERT_TRUE (spottest::fetchNow (source));
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return server.getRequestCount (summitPath) == 1; }));
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! source.getSummits().isFetching(); }));
-    ASSERT_TRUE (testhelpers::runPostedWork() && testhelpers::runPostedWork());   // the failed answer, then its announcement
+    ASSERT_TRUE (testhelpers::runPostedWork (2));   // the failed answer, then its announcement
 
     EXPECT_FALSE (hasPosition (source.getSpots().getChild (0)));
     EXPECT_FALSE (source.getSummits().lookup ("").isValid());   // filed under the empty code
@@ -223,7 +223,7 @@ TEST (SotaSpots, ASpotWithoutASummitNeverGetsAPosition)
     ASSERT_TRUE (spottest::fetchNow (source));
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return server.getRequestCount (summitPath) == 1; }));
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! source.getSummits().isFetching(); }));
-    ASSERT_TRUE (testhelpers::runPostedWork() && testhelpers::runPostedWork());   // the failed answer, then its announcement
+    ASSERT_TRUE (testhelpers::runPostedWork (2));   // the failed answer, then its announcement
     EXPECT_FALSE (hasPosition (source.getLatestSpot ("Q1BBB")));   // the announcement of the empty code
 
     server.setAnswer (epochPath, "e2");

@@ -46,12 +46,20 @@ namespace testhelpers
     }
 
     /** Runs the message loop until everything posted to it so far has run: a marker posted now runs
-        after all of it. Work that this work posts in turn needs one more call. */
-    inline bool runPostedWork (int timeoutMs = 10000)
+        after all of it. Each further round also runs what the work of the round before posted in turn
+        (an async update that announces a change, which a listener answers with one more). */
+    inline bool runPostedWork (int rounds = 1, int timeoutMs = 10000)
     {
-        auto done = std::make_shared<std::atomic<bool>> (false);
-        juce::MessageManager::callAsync ([done] { *done = true; });
-        return runMessageLoopUntil ([done] { return done->load(); }, timeoutMs);
+        for (int round = 0; round < rounds; ++round)
+        {
+            auto done = std::make_shared<std::atomic<bool>> (false);
+            juce::MessageManager::callAsync ([done] { *done = true; });
+
+            if (! runMessageLoopUntil ([done] { return done->load(); }, timeoutMs))
+                return false;
+        }
+
+        return true;
     }
 
     /** Waits (without the message loop) until the condition holds or the time is up. */

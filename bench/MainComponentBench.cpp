@@ -15,13 +15,13 @@
 #include "spots/SpotRecord.h"
 #include "wsjtx/DecodedTextParser.h"
 
+#include "BusyPotaDay.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
 {
     constexpr int activatorsOnTheAir = 500;
-
-    juce::String callsignOf (int i)   { return "Q" + juce::String (i % 10) + "P" + juce::String (i); }
 
     juce::ValueTree potaSpot (juce::int64 id, int i, juce::int64 now)
     {
@@ -31,7 +31,7 @@ namespace
         spot.setProperty (SpotIds::spotId, id, nullptr);
         spot.setProperty (SpotIds::program, SpotProgram::pota, nullptr);
         spot.setProperty (SpotIds::time, now - (juce::int64) (i % 25) * 60000, nullptr);
-        spot.setProperty (SpotIds::activator, callsignOf (i), nullptr);
+        spot.setProperty (SpotIds::activator, busyday::callsignOf (i), nullptr);
         spot.setProperty (SpotIds::frequency, frequencies[i % 5], nullptr);
         spot.setProperty (SpotIds::mode, i % 3 == 0 ? "FT4" : "FT8", nullptr);
         spot.setProperty (SpotIds::locationCode, "Q-" + juce::String (1000 + i), nullptr);
@@ -106,19 +106,8 @@ namespace
     {
         Program program;
 
-        WSJTXDecode decode;
-        decode.isNew = true;
-        decode.time = (juce::uint32) (juce::Time::currentTimeMillis() % 86400000);
-        decode.snr = -12;
-        decode.deltaTime = 0.2;
-        decode.deltaFrequency = 1234;
-        decode.mode = "~";
-
-        juce::StringArray lines;
-
-        for (int i = 0; i < 64; ++i)
-            lines.add ("CQ POTA " + callsignOf (i * 7) + " JN47");
-
+        auto decode = busyday::cqDecode (juce::Time::currentTimeMillis());
+        const auto lines = busyday::cqLines();
         int n = 0;
 
         for (auto _ : state)

@@ -76,7 +76,7 @@ namespace
 
     void parseDecodeOverCorpus (benchmark::State& state)
     {
-        overCorpus (state, [] (const WSJTXDecode& decode) { return parseDecode (decode); });
+        overCorpus (state, [] (const WSJTXDecode& decode) { return parseDecode (decode, juce::Time::currentTimeMillis()); });
     }
 
     void parseTextOverCorpus (benchmark::State& state)

@@ -23,7 +23,7 @@ namespace
         ReceivePath()
         {
             prepareDecodedTextParser();
-            dial.record (14074000);
+            dial.recordAt (juce::Time::currentTimeMillis(), 14074000);
 
             DecodedMessage filler;
             filler.sender = "FILLER";
@@ -38,7 +38,7 @@ namespace
             while (held.load (std::memory_order_relaxed))
                 juce::Thread::yield();
 
-            auto message = parseDecode (decode);
+            auto message = parseDecode (decode, juce::Time::currentTimeMillis());
 
             if (message.sender.isNotEmpty())
             {

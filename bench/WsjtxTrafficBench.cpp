@@ -19,13 +19,13 @@
 #include "wsjtx/InstanceFollower.h"
 #include "wsjtx/RadioStatus.h"
 
+#include "BusyPotaDay.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
 {
     constexpr int activatorsOnTheAir = 500;
-
-    juce::String callsignOf (int i)   { return "Q" + juce::String (i % 10) + "P" + juce::String (i); }
 
     struct World
     {
@@ -42,7 +42,7 @@ namespace
                 spot.setProperty (SpotIds::spotId, i + 1, nullptr);
                 spot.setProperty (SpotIds::program, SpotProgram::pota, nullptr);
                 spot.setProperty (SpotIds::time, now - (juce::int64) (i % 25) * 60000, nullptr);
-                spot.setProperty (SpotIds::activator, callsignOf (i), nullptr);
+                spot.setProperty (SpotIds::activator, busyday::callsignOf (i), nullptr);
                 spot.setProperty (SpotIds::frequency, 14'074'000, nullptr);
                 spot.setProperty (SpotIds::mode, "FT8", nullptr);
                 spot.setProperty (SpotIds::locationCode, "Q-" + juce::String (1000 + i), nullptr);
@@ -93,20 +93,8 @@ static void TrafficDecodeFromSpottedActivator (benchmark::State& state)
 {
     World world;
 
-    WSJTXDecode decode;
-    decode.isNew = true;
-    decode.time = (juce::uint32) (world.now % 86400000);
-    decode.snr = -12;
-    decode.deltaTime = 0.2;
-    decode.deltaFrequency = 1234;
-    decode.mode = "~";
-    decode.header.id = "WSJT-X";
-
-    juce::StringArray lines;
-
-    for (int i = 0; i < 64; ++i)
-        lines.add ("CQ POTA " + callsignOf (i * 7) + " JN47");
-
+    auto decode = busyday::cqDecode (world.now);
+    const auto lines = busyday::cqLines();
     int n = 0;
 
     for (auto _ : state)

@@ -40,9 +40,13 @@ if(SKARVEL_SANITIZE)
     set(SKARVEL_TEST_TIMEOUT 480)
 endif()
 
+# A test fails when any assertion of ours fires while it runs, even though a Debug build only logs it
+# and goes on: the message-thread checks at the entry points of message-thread code are checked here.
+# Our files are named in UpperCamelCase, JUCE's start with "juce_".
 gtest_discover_tests(skarvel_tests
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${SKARVEL_TEST_TIMEOUT})
+    PROPERTIES TIMEOUT ${SKARVEL_TEST_TIMEOUT}
+               FAIL_REGULAR_EXPRESSION "JUCE Assertion failure in [A-Z]")
 
 # The WSJT-X and spot-service simulator in tools/ has Python tests of its own.
 find_program(SKARVEL_PYTHON3 python3)

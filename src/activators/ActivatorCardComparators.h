@@ -80,7 +80,7 @@ struct ProgramComparator final : public ActivatorCardComparatorBase
 /** The keys as one lexicographic order: needed spots first (when asked for), then program, QRT, worked,
     heard, radio's mode, radio's band, spot time. Made by the card stack for each rebuild from the radio's
     latest status and the "Needed spots first" setting; used with a stable sort, so cards equal in every
-    key keep their roster order.
+    key keep their roster order. A plain value without a GUI: any thread may sort with its own copy.
 */
 class ActivatorCardOrder final
 {

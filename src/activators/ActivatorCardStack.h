@@ -1,5 +1,7 @@
 #pragma once
 
+#include "radio/Clock.h"
+
 #include "activators/ActivatorCard.h"
 #include "activators/ActivatorRoster.h"
 #include "activators/CardFilter.h"
@@ -27,7 +29,6 @@ class ActivatorCardStack final : public juce::Component,
 {
 public:
     /** Gives the current time in ms since 1970 UTC. */
-    using Clock = std::function<juce::int64()>;
 
     /** settings: the settings tree, read at each rebuild ("hideQRT", "maxSpotAge", "neededFirst"); roster
         and hunterLog: where the cards' records and their needs and worked marks come from. */

@@ -101,7 +101,7 @@ struct ActivatorDetail::Texts
 ActivatorDetail::ActivatorDetail (const juce::String& callsignToShow, const juce::ValueTree& settingsTree, const Model& model)
     : callsign (callsignToShow), settings (settingsTree),
       roster (model.roster), history (model.history), radioStatus (model.radioStatus), hunterLog (model.hunterLog),
-      clock (model.clock ? model.clock : [] { return juce::Time::currentTimeMillis(); })
+      clock (model.clock ? model.clock : systemClock())
 {
     JUCE_ASSERT_MESSAGE_THREAD
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "radio/Clock.h"
+
 #include "activators/ActivatorRoster.h"
 #include "activators/WebLinks.h"
 #include "logs/HunterLog.h"
@@ -42,7 +44,7 @@ public:
         DataMessageHistory& history;
         const RadioStatus& radioStatus;
         const HunterLog& hunterLog;
-        std::function<juce::int64()> clock;
+        Clock clock;
     };
 
     /** A panel for callsign; settings is the program's settings tree (shared, read at each use). */
@@ -138,7 +140,7 @@ private:
     DataMessageHistory& history;
     const RadioStatus& radioStatus;
     const HunterLog& hunterLog;
-    std::function<juce::int64()> clock;
+    Clock clock;
 
     LabelWithButtons header { {}, {} }, referenceRow { {}, {} }, locationNameRow { {}, {} };
     juce::Label positionLabel, needLabel, lastSpottedLabel, commentLabel, lastHeardLabel, lastCQLabel;

@@ -39,10 +39,10 @@ struct ActivatorRecord
     bool isQRT() const;
 
     /** True when the station was heard less than 30 minutes before now. */
-    bool heardRecently (juce::int64 now = juce::Time::currentTimeMillis()) const;
+    bool heardRecently (juce::int64 now) const;
 
     /** Whole minutes since the later of the last-heard time and the spot time. */
-    juce::int64 minutesSinceActivity (juce::int64 now = juce::Time::currentTimeMillis()) const;
+    juce::int64 minutesSinceActivity (juce::int64 now) const;
 
     /** How long after the last message a station still counts as heard recently. */
     static constexpr juce::int64 recentlyHeardMs = 30 * 60 * 1000;

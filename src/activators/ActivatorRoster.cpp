@@ -4,14 +4,10 @@
 
 #include <algorithm>
 
-ActivatorRoster::ActivatorRoster()
-{
-    startTimer (purgeIntervalMs);
-}
+ActivatorRoster::ActivatorRoster() = default;
 
 ActivatorRoster::~ActivatorRoster()
 {
-    stopTimer();
     cancelPendingUpdate();
 }
 
@@ -101,11 +97,6 @@ ActivatorRoster::Before ActivatorRoster::updateFromDecode (const WSJTXDecode& de
 }
 
 //==============================================================================
-void ActivatorRoster::purge()
-{
-    purge (juce::Time::currentTimeMillis());
-}
-
 void ActivatorRoster::purge (juce::int64 now)
 {
     const juce::ScopedLock sl (lock);
@@ -143,9 +134,4 @@ void ActivatorRoster::handleAsyncUpdate()
 
     for (const auto& callsign : callsigns)
         actionListeners.call ([&callsign] (juce::ActionListener& l) { l.actionListenerCallback (callsign); });
-}
-
-void ActivatorRoster::timerCallback()
-{
-    purge();
 }

@@ -17,14 +17,13 @@
     thread, decodes on the WSJT-X receive thread; every change sends an action message whose text
     is the changed record's callsign. The announcements of a burst are gathered and delivered once
     per callsign when the message thread gets to them, in order of first change, straight to every
-    listener: a flood of decodes costs one posted message, however many cards listen. Records idle for more than 240 minutes are purged every 15
-    minutes.
+    listener: a flood of decodes costs one posted message, however many cards listen. The owner's tick
+    purges records idle for more than 240 minutes every 15 minutes, by the program's clock.
 
     Readers that look a record up or walk the records hold getLock() for as long as they use them:
     an update may move every record. lookUp() hands out a copy instead.
 */
-class ActivatorRoster final : private juce::Timer,
-                              private juce::AsyncUpdater
+class ActivatorRoster final : private juce::AsyncUpdater
 {
 public:
     ActivatorRoster();
@@ -82,10 +81,7 @@ public:
 
 
     //==============================================================================
-    /** Removes the records idle for more than maxIdleMinutes (the timer runs this). */
-    void purge();
-
-    /** The same, with the current time given. */
+    /** Removes the records idle for more than maxIdleMinutes at now (ms since the epoch). */
     void purge (juce::int64 now);
 
     static constexpr int purgeIntervalMs = 15 * 60 * 1000;
@@ -96,7 +92,6 @@ private:
     ActivatorRecord& findOrCreate (const juce::String& callsign, bool& created);
     void reindex();
     void announce (const juce::String& callsign);
-    void timerCallback() override;
     void handleAsyncUpdate() override;
 
     std::vector<ActivatorRecord> records;

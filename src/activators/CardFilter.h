@@ -18,7 +18,7 @@ struct CardFilter
         not hidden as QRT, and the station was active (spotted or heard) within maxAgeMinutes.
         A spot without a frequency lies in no band and so never passes a band filter. */
     bool accepts (const ActivatorRecord& record, bool hideQRT, int maxAgeMinutes,
-                  juce::int64 now = juce::Time::currentTimeMillis()) const;
+                  juce::int64 now) const;
 
     /** True when a spot of this need gets a card: any need, or only the needed ones with onlyNeeded. */
     bool acceptsNeed (Need need) const noexcept   { return ! onlyNeeded || isNeeded (need); }

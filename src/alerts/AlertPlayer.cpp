@@ -9,11 +9,6 @@
 
 #include <BinaryData.h>
 
-namespace
-{
-    juce::int64 systemClock() { return juce::Time::currentTimeMillis(); }
-}
-
 //==============================================================================
 AlertPlayer::AlertPlayer (const juce::ValueTree& settingsTree, ActivatorRoster& rosterToUse,
                           const HunterLog& hunterLogToUse, const RadioStatus& radioStatusToUse, Clock clockToUse)
@@ -21,7 +16,7 @@ AlertPlayer::AlertPlayer (const juce::ValueTree& settingsTree, ActivatorRoster& 
       roster (rosterToUse),
       hunterLog (hunterLogToUse),
       radioStatus (radioStatusToUse),
-      clock (clockToUse ? std::move (clockToUse) : Clock (systemClock)),
+      clock (clockToUse ? std::move (clockToUse) : systemClock()),
       startTime (clock())
 {
     formats.registerBasicFormats();
@@ -47,6 +42,8 @@ AlertPlayer::Snapshot AlertPlayer::getSnapshot() const
 
 void AlertPlayer::refreshSnapshot()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     Snapshot fresh;
     fresh.muteAll          = static_cast<bool> (settings[SettingsIds::muteAll]);
     fresh.muteIfWorked     = static_cast<bool> (settings[SettingsIds::muteIfWorked]);
@@ -135,6 +132,8 @@ void AlertPlayer::soundAlert (AlertType type, const juce::String& path)
 
 void AlertPlayer::playBuiltInSound (AlertType type)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     startSound (type);
 }
 
@@ -235,6 +234,8 @@ void AlertPlayer::alertForSpot (const juce::ValueTree& spot)
 
 void AlertPlayer::alertForStatus (const WSJTXStatus& status)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (status.txWatchdog)
         playAlert (AlertType::txWatchdog);
 }
@@ -264,6 +265,8 @@ void AlertPlayer::startSound (std::unique_ptr<juce::AudioFormatReader> reader)
 
 void AlertPlayer::playFile (const juce::File& file)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
 
     if (reader == nullptr)

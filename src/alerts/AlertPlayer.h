@@ -1,5 +1,7 @@
 #pragma once
 
+#include "radio/Clock.h"
+
 #include "alerts/AlertType.h"
 #include "alerts/SoundOutput.h"
 
@@ -34,7 +36,6 @@ class AlertPlayer final : private juce::ValueTree::Listener
 {
 public:
     /** Gives the current time in ms since 1970 UTC. */
-    using Clock = std::function<juce::int64()>;
 
     /** settings: the settings tree; roster, hunterLog and radioStatus: the shared objects that the
         triggers consult (hunterLog tells worked and needed spots, radioStatus gives WSJT-X's DX call,

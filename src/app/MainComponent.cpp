@@ -48,11 +48,12 @@ MainComponent::MainComponent() : MainComponent (Options {}) {}
 
 MainComponent::MainComponent (const Options& options)
     : settingsKeeper (SettingsIds::SKARVEL_SETTINGS, options.settingsFile),
-      clock (options.clock ? options.clock : [] { return juce::Time::currentTimeMillis(); }),
+      clock (options.clock ? options.clock : systemClock()),
       currentDay (utcDayNumber (clock())),
+      lastRosterPurge (clock()),
       link (options.udpRetryIntervalMs),
-      sotaSpots (settingsKeeper.tree, options.sotaServiceUrl),
-      potaSpots (settingsKeeper.tree, options.potaServiceUrl),
+      sotaSpots (settingsKeeper.tree, options.sotaServiceUrl, clock),
+      potaSpots (settingsKeeper.tree, options.potaServiceUrl, clock),
       statusStrip (*radioStatus, *lookAndFeel),
       cardStack (settingsKeeper.tree, *roster, *hunterLog, clock),
       logSaveLocation (options.logSaveChooser, options.logSaveFolder),
@@ -68,6 +69,9 @@ MainComponent::MainComponent (const Options& options)
 {
     // From here on every log line of the program goes to the log file.
     juce::Logger::setCurrentLogger (&logger);
+
+    // The session starts now: only what WSJT-X decodes from here on counts as this session's.
+    history->markCleared (clock());
 
     if (settingsKeeper.getLoadError().isNotEmpty())
         juce::Logger::writeToLog (settingsKeeper.getLoadError());
@@ -292,6 +296,13 @@ void MainComponent::timerCallback()
         exportedReferences.clear();
         reportsSent.clear();
         showHunterLogChange();
+    }
+
+    // Idle activators leave the roster every 15 minutes of the program's clock (at once when it was set back).
+    if (now < lastRosterPurge || now - lastRosterPurge >= ActivatorRoster::purgeIntervalMs)
+    {
+        lastRosterPurge = now;
+        roster->purge (now);
     }
 
     // A program silent for 16 s drops out; spots age past the maximum without any event.

@@ -65,7 +65,7 @@ public:
         int udpRetryIntervalMs = WSJTXInterface::defaultRetryIntervalMs;   ///< how often a failed listen is retried
 
         /** The time in ms since 1970 UTC (the system clock when empty). */
-        std::function<juce::int64()> clock;
+        Clock clock;
         /** Opens a web page (https only; the system's browser when empty). */
         std::function<void (const juce::String& url)> openLink;
         /** Opens a file with the system's default application (when empty). */
@@ -191,7 +191,7 @@ private:
 
     //==============================================================================
     ValueTreeKeeper settingsKeeper;
-    std::function<juce::int64()> clock;
+    Clock clock;
 
     juce::SharedResourcePointer<SkarvelLAF> lookAndFeel;
     juce::SharedResourcePointer<RadioStatus> radioStatus;
@@ -201,6 +201,7 @@ private:
     juce::SharedResourcePointer<HunterLog> hunterLog;
 
     juce::int64 currentDay;
+    juce::int64 lastRosterPurge;   // message thread
 
     WSJTXInterface link;   // built with the retry interval of the options
     InstanceFollower follower { *radioStatus, &link };

@@ -30,7 +30,8 @@ public:
 
     //==============================================================================
     /** The main window: native title bar, the main component as its content, opened at the left edge
-        of the screen and vertically centred. Its close button quits the application. */
+        of the screen and vertically centred. Its close button quits the application. Owned by the
+        application; message thread only. */
     class MainWindow final : public juce::DocumentWindow
     {
     public:

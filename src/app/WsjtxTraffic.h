@@ -1,5 +1,7 @@
 #pragma once
 
+#include "radio/Clock.h"
+
 #include "wsjtx/InstanceFollower.h"
 #include "wsjtx/WSJTXDecode.h"
 #include "wsjtx/WSJTXHeartbeat.h"
@@ -32,7 +34,6 @@ class WsjtxTraffic final
 {
 public:
     /** Gives the current time in ms since 1970 UTC. */
-    using Clock = std::function<juce::int64()>;
 
     /** Where the decisions go. Each is called on the receive thread and must not wait; an empty one is
         skipped. */

@@ -40,6 +40,6 @@ juce::String exportLoggedAdif (const juce::String& adifText,
                                const SpotterBase& potaSpots,
                                LogSaveLocation& saveLocation,
                                juce::StringArray& exportedReferences,
-                               juce::int64 nowMs = juce::Time::currentTimeMillis(),
+                               juce::int64 nowMs,
                                const std::function<void (const juce::String&)>& onWritten = {},
                                const std::function<void (const juce::ValueTree& document)>& onExported = {});

@@ -11,6 +11,8 @@ LogSaveLocation::LogSaveLocation (Chooser chooserToUse, const juce::File& startF
 
 juce::String LogSaveLocation::chooseSaveFile (const juce::String& title, const juce::String& suggestedName)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     const auto initialFile = juce::File (lastLocation).getChildFile (juce::File::createLegalFileName (suggestedName));
     const auto chosen = chooser (title, initialFile, wildcard.isNotEmpty() ? wildcard : juce::String ("*"));
 

@@ -75,8 +75,3 @@ juce::int64 timeOfDayToEpoch (juce::int64 msOfDay, juce::int64 nowMs)
 {
     return (nowMs / msPerDay) * msPerDay + msOfDay;
 }
-
-juce::int64 timeOfDayToEpoch (juce::int64 msOfDay)
-{
-    return timeOfDayToEpoch (msOfDay, juce::Time::currentTimeMillis());
-}

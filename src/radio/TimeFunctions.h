@@ -23,7 +23,3 @@ juce::String formatUtc (juce::int64 ms, const char* format);
 
 /** The given time of day (ms since midnight UTC) on the UTC day of nowMs. */
 juce::int64 timeOfDayToEpoch (juce::int64 msOfDay, juce::int64 nowMs);
-
-/** The given time of day (ms since midnight UTC) on the current UTC day. A time just before midnight that
-    is handled just after midnight lands on the new day, nearly 24 hours ahead. */
-juce::int64 timeOfDayToEpoch (juce::int64 msOfDay);

@@ -13,6 +13,8 @@ Debouncer::~Debouncer()
 
 void Debouncer::trigger()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     const auto now = juce::Time::getMillisecondCounterHiRes();
 
     lastTriggerMs = now;

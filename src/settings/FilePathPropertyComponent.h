@@ -84,7 +84,8 @@ protected:
     void validate();
 
 private:
-    /** The framework's text row without its label: it fills its bounds with the text field. */
+    /** The framework's text row without its label: it fills its bounds with the text field. Owned by
+        the path row; message thread only. */
     class PathField final : public juce::TextPropertyComponent
     {
     public:

@@ -25,6 +25,8 @@ ValueTreeKeeper::~ValueTreeKeeper()
 //==============================================================================
 juce::String ValueTreeKeeper::save()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (! enablePersist)
         return "Did not save to file because enablePersist is false";
 

@@ -95,6 +95,8 @@ PotaRespotter::~PotaRespotter()
 
 juce::String PotaRespotter::post (const RespotRequest& request, juce::int64 nowMs, std::function<void (const Outcome&)> done)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (request.spotter.isEmpty())
         return "Set your callsign in the settings to spot";
 

@@ -12,8 +12,8 @@ namespace
 }
 
 //==============================================================================
-PotaSpots::PotaSpots (juce::ValueTree settingsTree, const juce::String& serviceUrl)
-    : SpotterBase ("FetchPOTASpotsThread", std::move (settingsTree)),
+PotaSpots::PotaSpots (juce::ValueTree settingsTree, const juce::String& serviceUrl, Clock clockToUse)
+    : SpotterBase ("FetchPOTASpotsThread", std::move (settingsTree), std::move (clockToUse)),
       spotsUrl (serviceUrl + "/spot/activator")
 {
 }

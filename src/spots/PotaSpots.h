@@ -15,8 +15,10 @@ public:
     /** The public POTA service. */
     static constexpr const char* defaultServiceUrl = "https://api.pota.app";
 
-    /** serviceUrl is the scheme and host of the service; tests pass a server on 127.0.0.1. */
-    explicit PotaSpots (juce::ValueTree settingsTree, const juce::String& serviceUrl = defaultServiceUrl);
+    /** serviceUrl is the scheme and host of the service; tests pass a server on 127.0.0.1. clock is
+        the program's clock, which ages the spots. */
+    explicit PotaSpots (juce::ValueTree settingsTree, const juce::String& serviceUrl = defaultServiceUrl,
+                        Clock clock = systemClock());
 
     /** Stops the fetch thread before anything else goes. */
     ~PotaSpots() override;

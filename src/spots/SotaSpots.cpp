@@ -26,8 +26,8 @@ namespace
 }
 
 //==============================================================================
-SotaSpots::SotaSpots (juce::ValueTree settingsTree, const juce::String& serviceUrl)
-    : SpotterBase ("FetchSotaSpotsThread", std::move (settingsTree)),
+SotaSpots::SotaSpots (juce::ValueTree settingsTree, const juce::String& serviceUrl, Clock clockToUse)
+    : SpotterBase ("FetchSotaSpotsThread", std::move (settingsTree), std::move (clockToUse)),
       epochUrl (serviceUrl + "/api/spots/epoch"),
       spotsUrl (serviceUrl + "/api/spots/10/all/data"),
       summits (serviceUrl)

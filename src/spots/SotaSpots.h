@@ -19,8 +19,10 @@ public:
     /** The public SOTA service. */
     static constexpr const char* defaultServiceUrl = "https://api-db2.sota.org.uk";
 
-    /** serviceUrl is the scheme and host of the service; tests pass a server on 127.0.0.1. */
-    explicit SotaSpots (juce::ValueTree settingsTree, const juce::String& serviceUrl = defaultServiceUrl);
+    /** serviceUrl is the scheme and host of the service; tests pass a server on 127.0.0.1. clock is
+        the program's clock, which ages the spots. */
+    explicit SotaSpots (juce::ValueTree settingsTree, const juce::String& serviceUrl = defaultServiceUrl,
+                        Clock clock = systemClock());
 
     /** Stops the fetch thread first, then the summit lookup goes. */
     ~SotaSpots() override;

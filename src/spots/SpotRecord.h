@@ -49,7 +49,7 @@ juce::String programName (int programCode);
 /** The age of a spot in milliseconds: now minus its "time" (a missing "time" counts as 0, so
     such a spot is very old). Negative for a spot from the future. Computed in 64 bits. */
 juce::int64 spotAge (const juce::ValueTree& spot,
-                     juce::int64 nowMs = juce::Time::currentTimeMillis());
+                     juce::int64 nowMs);
 
 /** The spot's frequency in Hz, or 0 when it has none: the services send spots with a null, empty
     or unreadable frequency, which are stored without the property and are never taken as 0 Hz. */
@@ -57,4 +57,4 @@ juce::int64 spotFrequencyHz (const juce::ValueTree& spot);
 
 /** The age of a spot in whole minutes, rounded towards zero. */
 juce::int64 spotAgeMinutes (const juce::ValueTree& spot,
-                            juce::int64 nowMs = juce::Time::currentTimeMillis());
+                            juce::int64 nowMs);

@@ -18,7 +18,7 @@ juce::String spotSummaryText (const juce::ValueTree& spot);
 
 /** spotSummaryText, then ", " and the spot's age as a duration phrase, then " ago" ("20m FT8, 5 min ago");
     the age alone when the summary is empty ("7 min ago"). */
-juce::String spotAgeText (const juce::ValueTree& spot, juce::int64 nowMs = juce::Time::currentTimeMillis());
+juce::String spotAgeText (const juce::ValueTree& spot, juce::int64 nowMs);
 
 /** The frequency in MHz with 3 decimals and " MHz", then " (" band ")" when it lies in a band;
     empty for a spot without a frequency. */

@@ -23,7 +23,7 @@ public:
 
     /** True when one of the stores held a spot not marked QRT, fresh at nowMs, of the callsign or
         of its base callsign. Any thread. */
-    bool isSpotted (const juce::String& callsign, juce::int64 nowMs = juce::Time::currentTimeMillis()) const;
+    bool isSpotted (const juce::String& callsign, juce::int64 nowMs) const;
 
 private:
     bool isFresh (const juce::String& callsign, juce::int64 nowMs) const;

@@ -45,9 +45,10 @@ namespace
 }
 
 //==============================================================================
-SpotterBase::SpotterBase (const juce::String& workerThreadName, juce::ValueTree settingsTree)
+SpotterBase::SpotterBase (const juce::String& workerThreadName, juce::ValueTree settingsTree, Clock clockToUse)
     : juce::Thread (workerThreadName),
-      settings (std::move (settingsTree))
+      settings (std::move (settingsTree)),
+      clock (std::move (clockToUse))
 {
     // Make the weak-reference master now, on the message thread, so that the worker thread only
     // ever copies an existing reference.
@@ -70,6 +71,8 @@ void SpotterBase::stopFetching()
 
 void SpotterBase::refresh()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     timerCallback();
 }
 
@@ -110,7 +113,7 @@ bool SpotterBase::fetchSpots()
 
         maxAge = readMaxSpotAge();
         const auto limit = static_cast<juce::int64> (maxAge) * 240000;
-        const auto now = juce::Time::currentTimeMillis();
+        const auto now = clock();
 
         for (int i = spots.getNumChildren(); --i >= 0;)
             if (spotAge (spots.getChild (i), now) > limit)
@@ -138,9 +141,9 @@ bool SpotterBase::ingestAnswer (const juce::String& text, int maxAgeMinutes)
 
     if (auto* elements = json.getArray())
     {
-        const auto now = juce::Time::currentTimeMillis();
+        const auto now = clock();
         const auto maxAgeMs = static_cast<juce::int64> (maxAgeMinutes) * 60000;
-        const juce::WeakReference<SpotterBase> weakThis (this);
+        juce::Array<juce::ValueTree> answer;
 
         for (const auto& element : *elements)
         {
@@ -160,10 +163,20 @@ bool SpotterBase::ingestAnswer (const juce::String& text, int maxAgeMinutes)
             if (! spot.isValid())
                 continue;
 
-            juce::MessageManager::callAsync ([weakThis, spot]
+            answer.add (spot);
+        }
+
+        // The whole answer goes to the message thread in one call; the store still takes the spots
+        // one by one, in the answer's order, so its listeners see each change as it happens.
+        if (! answer.isEmpty())
+        {
+            const juce::WeakReference<SpotterBase> weakThis (this);
+
+            juce::MessageManager::callAsync ([weakThis, answer = std::move (answer)]
             {
-                if (auto* source = weakThis.get())
-                    source->addSpot (spot);
+                for (const auto& spot : answer)
+                    if (auto* source = weakThis.get())
+                        source->addSpot (spot);
             });
         }
 
@@ -182,6 +195,8 @@ bool SpotterBase::ingestAnswer (const juce::String& text, int maxAgeMinutes)
 //==============================================================================
 void SpotterBase::addSpot (juce::ValueTree spot)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     // One pass over the store: a known id ends it; the first spot of the same activator is kept.
     const auto& id = spot[SpotIds::spotId];
     const auto activator = spot[SpotIds::activator].toString();
@@ -219,9 +234,11 @@ bool SpotterBase::isFresh (const juce::ValueTree& spot, int maxAgeMinutes, juce:
 
 std::map<juce::String, int> SpotterBase::countSpotsByBand (bool hideQRT) const
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+
     std::map<juce::String, int> counts;
     const auto maxAge = readMaxSpotAge();
-    const auto now = juce::Time::currentTimeMillis();
+    const auto now = clock();
 
     for (const auto& spot : spots)
     {
@@ -245,6 +262,8 @@ std::map<juce::String, int> SpotterBase::countSpotsByBand (bool hideQRT) const
 
 juce::ValueTree SpotterBase::getLatestSpot (const juce::String& callsign) const
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+
     juce::ValueTree latest;
     juce::int64 latestTime = 0;
 
@@ -267,9 +286,11 @@ juce::ValueTree SpotterBase::getLatestSpot (const juce::String& callsign) const
 
 juce::StringArray SpotterBase::getActivatorsOn (juce::int64 frequencyHz, const juce::String& mode) const
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+
     juce::StringArray activators;
 
-    for (const auto& spot : getSpotsOn (frequencyHz, mode))
+    for (const auto& spot : getSpotsOn (frequencyHz, mode, clock()))
         activators.add (spot[SpotIds::activator].toString());
 
     return activators;
@@ -278,6 +299,8 @@ juce::StringArray SpotterBase::getActivatorsOn (juce::int64 frequencyHz, const j
 juce::Array<juce::ValueTree> SpotterBase::getSpotsOn (juce::int64 frequencyHz, const juce::String& mode,
                                                       juce::int64 nowMs) const
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+
     juce::Array<juce::ValueTree> found;
     juce::StringArray activators;
     const auto maxAge = readMaxSpotAge();
@@ -308,6 +331,8 @@ juce::Array<juce::ValueTree> SpotterBase::getSpotsOn (juce::int64 frequencyHz, c
 
 bool SpotterBase::isSpotted (const juce::String& callsign) const
 {
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+
     juce::StringArray candidates (callsign);
     const auto base = baseCallsign (callsign);
 
@@ -315,7 +340,7 @@ bool SpotterBase::isSpotted (const juce::String& callsign) const
         candidates.add (base);
 
     const auto maxAge = readMaxSpotAge();
-    const auto now = juce::Time::currentTimeMillis();
+    const auto now = clock();
 
     for (const auto& candidate : candidates)
         for (const auto& spot : spots)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "radio/Clock.h"
 #include "spots/SpotRecord.h"
 
 #include <juce_events/juce_events.h>
@@ -22,8 +23,9 @@ class SpotterBase : private juce::Timer,
                     private juce::Thread
 {
 public:
-    /** Names the worker thread, keeps the settings tree and schedules the first fetch in 1 s. */
-    SpotterBase (const juce::String& workerThreadName, juce::ValueTree settingsTree);
+    /** Names the worker thread, keeps the settings tree and the clock that ages the spots, and
+        schedules the first fetch in 1 s. */
+    SpotterBase (const juce::String& workerThreadName, juce::ValueTree settingsTree, Clock clock);
 
     /** Stops the timer and the worker (waiting up to 10 s; a hanging request is cancelled). */
     ~SpotterBase() override;
@@ -57,7 +59,7 @@ public:
 
     /** The spots behind getActivatorsOn, fresh at nowMs: the first of each activator, in first-seen order. */
     juce::Array<juce::ValueTree> getSpotsOn (juce::int64 frequencyHz, const juce::String& mode,
-                                             juce::int64 nowMs = juce::Time::currentTimeMillis()) const;
+                                             juce::int64 nowMs) const;
 
     /** True when a fresh spot not marked QRT names the callsign, or its base callsign. */
     bool isSpotted (const juce::String& callsign) const;
@@ -154,6 +156,9 @@ protected:
 
     /** The settings tree (message thread, or under the message-manager lock). */
     juce::ValueTree settings;
+
+    /** The program's clock, which every spot's age is measured by (any thread). */
+    const Clock clock;
 
 private:
     //==============================================================================

@@ -14,16 +14,22 @@ std::pair<juce::Colour, juce::Colour> CallsignHighlighter::getStyleColours (int 
 
 bool CallsignHighlighter::apply (const juce::String& instance, const HighlightBook::Styles& wanted, bool clearFirst)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     return send (instance, book.plan (instance, wanted, clearFirst));
 }
 
 bool CallsignHighlighter::clear (const juce::String& instance)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     return send (instance, book.planClear (instance));
 }
 
 bool CallsignHighlighter::clearEverywhere()
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     bool allSent = true;
 
     for (const auto& instance : book.getInstances())
@@ -34,6 +40,8 @@ bool CallsignHighlighter::clearEverywhere()
 
 juce::StringArray CallsignHighlighter::getHighlightedCallsigns (const juce::String& instance) const
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     juce::StringArray callsigns;
 
     for (const auto& entry : book.getColoured (instance))

@@ -1,9 +1,6 @@
 #include "wsjtx/DataMessageHistory.h"
 
-DataMessageHistory::DataMessageHistory()
-    : startTime (juce::Time::currentTimeMillis())
-{
-}
+DataMessageHistory::DataMessageHistory() = default;
 
 void DataMessageHistory::add (const DecodedMessage& message)
 {

@@ -31,8 +31,9 @@ public:
     */
     void markCleared (juce::int64 now);
 
-    /** Creation time, or the time of the latest clear (ms since the epoch); earlier messages may be left out
-        where only the current session matters.
+    /** When the session began (the owner marks it with markCleared when the program starts; 0 until then),
+        or the time of the latest clear (ms since the epoch); earlier messages may be left out where only
+        the current session matters.
     */
     juce::int64 getStartTime() const noexcept   { return startTime.load(); }
 
@@ -45,7 +46,7 @@ public:
 private:
     mutable juce::CriticalSection lock;
     std::deque<DecodedMessage> messages;
-    std::atomic<juce::int64> startTime;
+    std::atomic<juce::int64> startTime { 0 };
     std::atomic<juce::uint64> numAdded { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DataMessageHistory)

@@ -197,11 +197,6 @@ DecodedMessage parseDecode (const WSJTXDecode& decode, juce::int64 nowMs)
     return message;
 }
 
-DecodedMessage parseDecode (const WSJTXDecode& decode)
-{
-    return parseDecode (decode, juce::Time::currentTimeMillis());
-}
-
 void parseText (DecodedMessage& message, const juce::String& text)
 {
     const auto& patterns = textPatterns();

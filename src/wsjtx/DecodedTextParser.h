@@ -12,11 +12,9 @@
     no datagram pays for compiling the patterns.
 */
 
-/** The Decode as a DecodedMessage: received now, started at the Decode's time of day on the current UTC
-    day, mode mapped from WSJT-X's mode character, text classified by parseText. */
-DecodedMessage parseDecode (const WSJTXDecode& decode);
-
-/** The same with the current time given, in ms since 1970-01-01 UTC. */
+/** The Decode as a DecodedMessage received at nowMs (ms since 1970-01-01 UTC): started at the Decode's
+    time of day on the UTC day of nowMs, mode mapped from WSJT-X's mode character, text classified by
+    parseText. */
 DecodedMessage parseDecode (const WSJTXDecode& decode, juce::int64 nowMs);
 
 /** The ModeCode of WSJT-X's one-character mode field: "~" FT8, "+" FT4, "`" FST4, "$" JT4, "@" JT9,

@@ -2,11 +2,6 @@
 
 #include <limits>
 
-void DialFrequencyHistory::record (juce::int64 frequency)
-{
-    recordAt (juce::Time::currentTimeMillis(), frequency);
-}
-
 void DialFrequencyHistory::recordAt (juce::int64 now, juce::int64 frequency)
 {
     const juce::ScopedLock sl (lock);

@@ -25,9 +25,6 @@ public:
 
     DialFrequencyHistory() = default;
 
-    /** Notes the dial frequency of a Status, now. */
-    void record (juce::int64 frequency);
-
     /** Notes the dial frequency at the given time (ms since the epoch); times must not go backwards. */
     void recordAt (juce::int64 time, juce::int64 frequency);
 

@@ -31,7 +31,7 @@ InstanceFollower::Change InstanceFollower::status (const WSJTXStatus& status, co
                        ? dialHistories.erase (it) : std::next (it);
     }
 
-    history->record ((juce::int64) status.dialFrequency);
+    history->recordAt (nowMs, (juce::int64) status.dialFrequency);
     return follow (radioStatus.instances.statusReceived (status, address, port, nowMs), status.header.id);
 }
 

@@ -231,7 +231,7 @@ TEST (ActivatorCard, keepsItsTextsWhenItsActivatorLeftTheRoster)
 {
     OneCard one ({ "Q1AAA", 0, "QQ/ZZ-001", 14'062'000, "CW", 300 });
 
-    one.world.roster->purge();
+    one.world.roster->purge (one.world.now);
     ASSERT_FALSE (one.world.roster->lookUp ("Q1AAA"));
 
     one.world.stack.refreshCards();
@@ -262,7 +262,7 @@ TEST (ActivatorCard, clickAsksWSJTXToSelectOrClear)
         OneCard one ({ "Q1AAA", 0, "QQ/ZZ-001", 14'062'000, "CW", c.purgedBeforeClick ? 300 : 5 }, c.dxCall);
 
         if (c.purgedBeforeClick)
-            one.world.roster->purge();
+            one.world.roster->purge (one.world.now);
 
         const auto wasSelected = one.card->getToggleState();
         one.card->triggerClick();

@@ -543,7 +543,7 @@ TEST_F (ActivatorDetailTest, replySendsTheStoredDecodeBackToTheProgramThatDecode
     ASSERT_TRUE (testhelpers::waitUntil ([&] { return link.getSender ("WSJT-X").port == wsjtx.getBoundPort(); }));
 
     const auto decode = std::get<WSJTXDecode> (*wsjtx::decodeDatagram (decodeDatagram.getData(), decodeDatagram.getSize()));
-    auto parsed = parseDecode (decode);
+    auto parsed = parseDecode (decode, clock());
     ASSERT_EQ (parsed.sender, "W9XYZ");
     ASSERT_TRUE (parsed.isCQ);
     parsed.receivedTime = history->getStartTime() + 1;

@@ -70,6 +70,13 @@ namespace maintest
         return qsoLogged;
     }
 
+    /** One of the datagrams captured from WSJT-X 2.6.1, by its file name. */
+    inline juce::MemoryBlock capture (const juce::String& name)
+    {
+        return DatagramBuilder::fromHex (juce::File (SKARVEL_FIXTURES_DIR).getChildFile ("wsjtx-2.6.1")
+                                             .getChildFile (name).loadFileAsString());
+    }
+
     inline juce::uint32 msOfDay (juce::int64 ms)
     {
         return (juce::uint32) (ms % 86400000);

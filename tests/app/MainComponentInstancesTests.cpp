@@ -10,17 +10,12 @@
 
 using maintest::Harness;
 using maintest::Status;
+using maintest::capture;
 
 namespace
 {
     const juce::String rigId = "WSJT-X - IC7300";
     const juce::int64 second = 1000, minute = 60000;
-
-    juce::MemoryBlock capture (const juce::String& name)
-    {
-        return DatagramBuilder::fromHex (juce::File (SKARVEL_FIXTURES_DIR).getChildFile ("wsjtx-2.6.1")
-                                             .getChildFile (name).loadFileAsString());
-    }
 
     /** The datagram with another sender id in its header. */
     juce::MemoryBlock withId (const juce::MemoryBlock& datagram, const juce::String& id)

@@ -10,6 +10,7 @@
 
 using maintest::Harness;
 using maintest::Status;
+using maintest::capture;
 
 namespace
 {
@@ -33,12 +34,6 @@ namespace
             callsigns.add (stack.getCard (i)->getCallsign());
 
         return callsigns;
-    }
-
-    juce::MemoryBlock capture (const juce::String& name)
-    {
-        return DatagramBuilder::fromHex (juce::File (SKARVEL_FIXTURES_DIR).getChildFile ("wsjtx-2.6.1")
-                                             .getChildFile (name).loadFileAsString());
     }
 
     const juce::int64 minute = 60000;

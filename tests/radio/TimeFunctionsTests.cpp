@@ -30,11 +30,6 @@ TEST (TimeFunctions, timeOfDayLandsOnTheCurrentUtcDay)
 
     // Just after midnight, a time just before midnight is put on the new day.
     EXPECT_EQ (timeOfDayToEpoch (86399000, dayStart + 2000), dayStart + 86399000);
-
-    const auto now = juce::Time::currentTimeMillis();
-    const auto today = timeOfDayToEpoch (12345, juce::int64 (0)) + (now / day) * day;
-    const auto got = timeOfDayToEpoch (12345);
-    EXPECT_TRUE (got == today || got == today + day);   // the clock may pass midnight in between
 }
 
 //==============================================================================

@@ -99,10 +99,10 @@ TEST (ServiceAnswers, SotaCurrentFormat)
 
     // Microsecond times with a "Z" read as the whole second.
     const auto q1 = spotOf (source.getSpots(), "Q1AAA/P");
-    EXPECT_NEAR ((double) spotAge (q1), 3 * 60000.0, 5000.0);
+    EXPECT_NEAR ((double) spotAge (q1, juce::Time::currentTimeMillis()), 3 * 60000.0, 5000.0);
     EXPECT_EQ ((juce::int64) q1[SpotIds::time] % 1000, 0);
     EXPECT_EQ (spotExtraText (q1), "6 points");
-    EXPECT_EQ (spotAgeText (spotOf (source.getSpots(), "Q3CCC")), "6 min ago");
+    EXPECT_EQ (spotAgeText (spotOf (source.getSpots(), "Q3CCC"), juce::Time::currentTimeMillis()), "6 min ago");
 }
 
 TEST (ServiceAnswers, SotaOlderFormat)

@@ -50,5 +50,5 @@ TEST (SpotRecord, SpotWithoutTimeIsNeverFresh)
 {
     // Modulo 2^32 this age would come out as a small number of minutes.
     const auto spot = spotAt ({});
-    EXPECT_GT (spotAgeMinutes (spot), 24LL * 60 * 365 * 50);
+    EXPECT_GT (spotAgeMinutes (spot, juce::Time::currentTimeMillis()), 24LL * 60 * 365 * 50);
 }

@@ -124,15 +124,15 @@ namespace spottest
     }
 
     //==============================================================================
-    //==============================================================================
     /** A source that never fetches anything by itself within a test (its first poll would come
         after a second of message loop, and would go to a closed port on 127.0.0.1); spots enter
         it through addSpot. */
     class StoreOnlySource final : public SpotterBase
     {
     public:
-        explicit StoreOnlySource (juce::ValueTree settingsTree, int programCode = SpotProgram::pota)
-            : SpotterBase ("TestSpotsThread", std::move (settingsTree)), program (programCode) {}
+        explicit StoreOnlySource (juce::ValueTree settingsTree, int programCode = SpotProgram::pota,
+                                  Clock clockToUse = systemClock())
+            : SpotterBase ("TestSpotsThread", std::move (settingsTree), std::move (clockToUse)), program (programCode) {}
 
         ~StoreOnlySource() override { stopFetching(); }
 

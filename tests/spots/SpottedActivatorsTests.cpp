@@ -29,6 +29,8 @@ TEST (SpottedActivators, answersAsTheStoresDo)
     pota.addSpot (spot (6, "Q3CCC", 10));                // fresh in the other store
     pota.addSpot (spot (7, "Q6FFF", 29.5));
 
+    // The stores read the system clock here, as the spots' times do.
+    const auto now = [] { return juce::Time::currentTimeMillis(); };
     SpottedActivators copy;
     copy.update ({ &sota, &pota }, 30);
 
@@ -36,16 +38,16 @@ TEST (SpottedActivators, answersAsTheStoresDo)
                         "Q6FFF", "q1aaa", "Q9ZZZ", "" })
     {
         SCOPED_TRACE (call);
-        EXPECT_EQ (copy.isSpotted (call), sota.isSpotted (call) || pota.isSpotted (call));
+        EXPECT_EQ (copy.isSpotted (call, now()), sota.isSpotted (call) || pota.isSpotted (call));
     }
 
     // Only the stores and the age of the last update count.
     copy.update ({ &sota }, 30);
-    EXPECT_FALSE (copy.isSpotted ("Q3CCC"));
+    EXPECT_FALSE (copy.isSpotted ("Q3CCC", now()));
     copy.update ({ &sota }, 60);
-    EXPECT_TRUE (copy.isSpotted ("Q3CCC"));
+    EXPECT_TRUE (copy.isSpotted ("Q3CCC", now()));
 
     // Time passes without an update: a spot goes stale on its own.
-    EXPECT_TRUE (copy.isSpotted ("Q1AAA"));
-    EXPECT_FALSE (copy.isSpotted ("Q1AAA", juce::Time::currentTimeMillis() + 61 * 60000));
+    EXPECT_TRUE (copy.isSpotted ("Q1AAA", now()));
+    EXPECT_FALSE (copy.isSpotted ("Q1AAA", now() + 61 * 60000));
 }

@@ -113,7 +113,7 @@ TEST (Simulator, sendsWhatOurDecoderReadsAndAnswersConfigureAndReplyAsWsjtxDoes)
         // Every line the simulator decodes has a sender for our parser; the activators call CQ SOTA/POTA.
         for (auto& d : listener.decodes)
         {
-            const auto parsed = parseDecode (d);
+            const auto parsed = parseDecode (d, juce::Time::currentTimeMillis());
             EXPECT_TRUE (parsed.sender.isNotEmpty()) << d.message;
 
             if (d.message == "CQ SOTA Q1AAA/P JN35")

@@ -56,9 +56,9 @@ TEST (DataMessageHistory, keepsTheLatestTenThousandInOrder)
 
 TEST (DataMessageHistory, aClearMovesTheStartTimeAndKeepsTheMessages)
 {
-    const auto created = juce::Time::currentTimeMillis();
+    // The owner marks the session's start; until then every message belongs to it.
     DataMessageHistory history;
-    EXPECT_GE (history.getStartTime(), created);
+    EXPECT_EQ (history.getStartTime(), 0);
 
     ChangeCounter counter;
     history.addChangeListener (&counter);

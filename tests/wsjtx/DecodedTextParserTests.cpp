@@ -160,18 +160,6 @@ TEST (DecodedTextParser, decodeFromJustBeforeMidnightLandsOnTheNewDay)
     EXPECT_EQ (m.decodeTime, newDay + 86399000);
 }
 
-TEST (DecodedTextParser, parseDecodeUsesTheCurrentTime)
-{
-    const auto before = juce::Time::currentTimeMillis();
-    const auto m = parseDecode (makeDecode (0, "+", "CQ Q1AAA FN42"));
-    const auto after = juce::Time::currentTimeMillis();
-
-    EXPECT_GE (m.receivedTime, before);
-    EXPECT_LE (m.receivedTime, after);
-    EXPECT_EQ (m.decodeTime % msPerDay, 0);
-    EXPECT_EQ (m.modeCode, 2);
-}
-
 TEST (DecodedTextParser, modeCharacters)
 {
     struct ModeCase { const char* mode; int code; };

@@ -28,13 +28,6 @@ TEST (DialFrequencyHistory, recordKeepsChangesOfTheLastFiveMinutes)
     EXPECT_EQ (history.getEntries().size(), 2u);
     history.recordAt (31 * minute + 1, 10136000);
     EXPECT_EQ (history.getEntries(), (std::vector<Entry> { { 28 * minute, 10136000 } }));
-
-    DialFrequencyHistory live;
-    const auto before = juce::Time::currentTimeMillis();
-    live.record (14074000);
-    ASSERT_EQ (live.getEntries().size(), 1u);
-    EXPECT_GE (live.getEntries()[0].time, before);
-    EXPECT_LE (live.getEntries()[0].time, juce::Time::currentTimeMillis());
 }
 
 TEST (DialFrequencyHistory, dominantFrequencyOverAWindow)

@@ -189,23 +189,7 @@ namespace maintest
             else
                 EXPECT_TRUE (markerSender.send (peer.getPort(), marker));
 
-            std::vector<juce::MemoryBlock> datagrams;
-
-            for (;;)
-            {
-                auto block = peer.receive (timeoutMs);
-
-                if (block.isEmpty())
-                {
-                    ADD_FAILURE() << "the marker never reached the peer";
-                    return datagrams;
-                }
-
-                if (block == marker)
-                    return datagrams;
-
-                datagrams.push_back (std::move (block));
-            }
+            return peer.receiveUntil (marker, timeoutMs);
         }
 
         /** Stores spots in the SOTA source as if it had fetched them. */

@@ -1,10 +1,11 @@
 # Everything of ours except the application entry points, as two static libraries:
 #   skarvel_model  what needs no window: the WSJT-X link and codec, the decoded-text parser, the radio
-#                  functions, the spot sources, the roster and card order, the logged contacts, the
-#                  settings model, the ADIF document, the log. It links only the JUCE modules without
-#                  a window (skarvel_juce_model), so it builds and is tested without any GUI module.
-#   skarvel_gui    look and feel, widgets, cards, panels, alerts, the settings editor and the
-#                  application with its main component, on top of skarvel_model.
+#                  functions, the spot sources (and the set in use that feeds the roster), the
+#                  roster, the WSJT-X highlighting and card order, the logged contacts, the settings
+#                  model, the ADIF document, the log. It links only the JUCE modules without a window
+#                  (skarvel_juce_model), so it builds and is tested without any GUI module.
+#   skarvel_gui    look and feel, widgets, cards, panels and dialogs, alerts, the settings editor and
+#                  the application with its main component, on top of skarvel_model.
 # Each folder of src/ adds its sources simply by being there; the GUI files are named below.
 
 add_library(skarvel_warnings INTERFACE)
@@ -17,7 +18,7 @@ file(GLOB_RECURSE SKARVEL_SOURCES CONFIGURE_DEPENDS
 list(FILTER SKARVEL_SOURCES EXCLUDE REGEX "/src/app/(Main|DemoMain)\\.cpp$")
 
 set(SKARVEL_GUI_SOURCE_REGEX
-    "/src/(app|ui|alerts)/|/src/activators/(ActivatorCard|ActivatorCardStack|ActivatorDetail)\\.|/src/settings/(.*PropertyComponent|SettingsPanel|SettingsWindow|SoundPreview)\\.|/src/logs/(LogSaveLocation|AdifExport)\\.")
+    "/src/(app|ui|alerts)/|/src/activators/(ActivatorCard|ActivatorCardStack|ActivatorDetail|RespotDialog)\\.|/src/settings/(.*PropertyComponent|SettingsPanel|SettingsWindow|SoundPreview)\\.|/src/logs/(LogSaveLocation|AdifExport)\\.")
 
 set(SKARVEL_MODEL_SOURCES ${SKARVEL_SOURCES})
 list(FILTER SKARVEL_MODEL_SOURCES EXCLUDE REGEX "${SKARVEL_GUI_SOURCE_REGEX}")

@@ -16,7 +16,7 @@
 /** The column of activator cards: one card per spotted activator that passes the filter, in card order
     (see ActivatorCardComparators.h), each 70 px card in an 82 px slot.
 
-    Owned by the main component, which shows it in a vertically scrolling viewport and rebuilds it from
+    Owned by CardList, which shows it in a vertically scrolling viewport and rebuilds it from
     a copy of the roster's records whenever spots, the roster, the radio status, the filter or the
     settings change. A rebuild reconciles: the card of an activator still shown is kept and refreshed,
     cards are made only for new activators and dropped for those that left, then put in order. Between

@@ -22,7 +22,7 @@
     it was worked today), last spot and comment, last heard and its transmit period, the "RE-SPOT" button
     of an activator spotted in a park, last CQ with the "REPLY CQ" button, and the messages it sent.
 
-    Created by the main component for WSJT-X's DX call and replaced when that call changes. Message
+    Created by DetailPanelHost for WSJT-X's DX call and replaced when that call changes. Message
     thread only (it is made, used and destroyed there, so it takes no lock of the message manager).
     It reads the roster, the history and the radio status it is given; its actions go out through
     onReply, copyToClipboard and openLink. It keeps itself current every 30 s and, gathered into one update a moment later, on

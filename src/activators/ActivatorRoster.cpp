@@ -110,6 +110,15 @@ void ActivatorRoster::purge (juce::int64 now)
     reindex();
 }
 
+void ActivatorRoster::purgeWhenDue (juce::int64 now)
+{
+    if (lastPurge != 0 && now >= lastPurge && now - lastPurge < purgeIntervalMs)
+        return;
+
+    lastPurge = now;
+    purge (now);
+}
+
 void ActivatorRoster::announce (const juce::String& callsign)
 {
     {

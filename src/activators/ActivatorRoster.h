@@ -84,6 +84,10 @@ public:
     /** Removes the records idle for more than maxIdleMinutes at now (ms since the epoch). */
     void purge (juce::int64 now);
 
+    /** The owner's tick (message thread): purges at the first call, then once purgeIntervalMs have
+        passed by the program's clock, and at once when that clock was set back. */
+    void purgeWhenDue (juce::int64 now);
+
     static constexpr int purgeIntervalMs = 15 * 60 * 1000;
     static constexpr juce::int64 maxIdleMinutes = 240;
 
@@ -97,6 +101,7 @@ private:
     std::vector<ActivatorRecord> records;
     std::unordered_map<juce::String, size_t> indexOf;   // callsign to its place in records
     juce::CriticalSection lock;
+    juce::int64 lastPurge = 0;   // message thread
 
     juce::CriticalSection announcementLock;
     juce::StringArray pendingAnnouncements;

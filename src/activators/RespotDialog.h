@@ -13,7 +13,7 @@
     itself: a press hands the request, with the comment as edited, to onSpot, once; the owner then
     reports back with showPosting() and showOutcome().
 
-    Laid over the whole main window by the main component, which owns it; the panel sits in the middle
+    Laid over the whole main window by RespotDialogHost, which owns it; the panel sits in the middle
     and the window around it is dimmed. Message thread only.
 */
 class RespotDialog final : public juce::Component

@@ -13,7 +13,7 @@
     its playback reaches the end, so with no device every sound started would stay in memory for good.
     The first sound refused for want of a device is logged, and so is the device that comes back after it.
 
-    A shared object (juce::SharedResourcePointer): the main component attaches it to its audio device,
+    A shared object (juce::SharedResourcePointer): AlertSoundDevice attaches it to its audio device,
     the alert player and the settings panel's play buttons play through it. play() runs on the message
     thread; the device callbacks come from whichever thread starts or stops the device and from the
     audio thread.

@@ -1,13 +1,9 @@
 #include "app/MainComponent.h"
 
 #include "app/StatusTexts.h"
-#include "logs/AdifDocument.h"
-#include "logs/AdifExport.h"
-#include "logs/RunningLogbook.h"
 #include "logs/SystemReport.h"
 #include "radio/Bands.h"
 #include "activators/WebLinks.h"
-#include "settings/SettingsDefaults.h"
 #include "settings/SettingsIds.h"
 #include "settings/SettingsWindow.h"
 #include "ui/GuiClass.h"
@@ -15,53 +11,28 @@
 
 namespace
 {
-    constexpr juce::int64 msPerDay = 86400000;
     constexpr int tickIntervalMs = 1000;
     constexpr int openSettingsDelayMs = 100;
 
     const juce::Colour backgroundColour { 0xff303030 };
-
-    juce::int64 utcDayNumber (juce::int64 nowMs)
-    {
-        return nowMs / msPerDay;
-    }
-
-    /** The operator's report of an activator's signal: the one sent in the latest contact logged with it
-        today, else the SNR of its latest decoded line ("-12", "+05"); empty when neither is known. */
-    juce::String operatorReport (const std::map<juce::String, juce::String>& reportsSent,
-                                 const std::vector<DecodedMessage>& messages, const juce::String& callsign)
-    {
-        if (const auto sent = reportsSent.find (callsign); sent != reportsSent.end() && sent->second.isNotEmpty())
-            return sent->second;
-
-        if (messages.empty() || messages.back().snr <= -999)
-            return {};
-
-        const auto snr = messages.back().snr;
-        return (snr < 0 ? "-" : "+") + juce::String (std::abs (snr)).paddedLeft ('0', 2);
-    }
-
 }
-
 //==============================================================================
 MainComponent::MainComponent() : MainComponent (Options {}) {}
 
 MainComponent::MainComponent (const Options& options)
     : settingsKeeper (SettingsIds::SKARVEL_SETTINGS, options.settingsFile),
       clock (options.clock ? options.clock : systemClock()),
-      currentDay (utcDayNumber (clock())),
-      lastRosterPurge (clock()),
       link (options.udpRetryIntervalMs),
-      sotaSpots (settingsKeeper.tree, options.sotaServiceUrl, clock),
-      potaSpots (settingsKeeper.tree, options.potaServiceUrl, clock),
+      spotSources (settingsKeeper.tree, *roster, options.sotaServiceUrl, options.potaServiceUrl, clock, makeSpotHooks()),
       statusStrip (*radioStatus, *lookAndFeel),
-      cardStack (settingsKeeper.tree, *roster, *hunterLog, clock),
-      logSaveLocation (options.logSaveChooser, options.logSaveFolder),
-      contactFileFolder (options.logSaveFolder),
-      respotter (options.potaServiceUrl),
+      cards (settingsKeeper.tree, *roster, *hunterLog, *radioStatus, spotSources, clock),
+      details (*this, settingsKeeper.tree, ActivatorDetail::Model { *roster, *history, *radioStatus, *hunterLog, clock }),
+      contacts (settingsKeeper.tree, spotSources, *hunterLog, clock, options.logSaveChooser, options.logSaveFolder),
+      respots (*this, settingsKeeper.tree, *roster, *history, contacts, clock, options.potaServiceUrl),
       logger ("Skarvel", options.logFolder),
       alertPlayer (settingsKeeper.tree, *roster, *hunterLog, *radioStatus, clock),
-      traffic (*history, *roster, follower, spottedActivators, alertPlayer, *radioStatus, clock, makeTrafficHooks()),
+      highlights (*highlighter, follower, *radioStatus, spotSources, *hunterLog, settingsKeeper.tree, clock),
+      traffic (*history, *roster, follower, spotSources.getSpotted(), alertPlayer, *radioStatus, clock, makeTrafficHooks()),
       openLink (options.openLink ? options.openLink : [] (const juce::String& url) { openWebLink (url); }),
       openFile (options.openFile ? options.openFile : [] (const juce::File& file) { file.startAsProcess(); }),
       copyToClipboard (options.copyToClipboard ? options.copyToClipboard
@@ -89,21 +60,20 @@ MainComponent::MainComponent (const Options& options)
     statusStrip.takeDecodes = [this] { return traffic.takeDecodesToCount(); };
     statusStrip.onGraphReady = [this] { traffic.startCountingDecodes(); };
     statusStrip.onBandSummaryDue = [this] { updateBandSummary(); };
-    statusStrip.getInstanceSelector().onChange = [this] { pinSelectedInstance(); };
+    statusStrip.onInstancePicked = [this] (const juce::String& id) { traffic.followChanged (follower.pin (id), false); };
     radioStatus->online.addListener (this);
     addAndMakeVisible (statusStrip);
     addAndMakeVisible (statusStrip.getBandSummary());
     updateBandSummary();
 
-    setGuiClass (filterToggle, "controls");
-    filterToggle.setEnabled (false);
-    filterToggle.onClick = [this] { applyCardFilter(); requestHighlights (true); };
-    addAndMakeVisible (filterToggle);
+    cards.onFilterToggled = [this] { requestHighlights (true); };
+    cards.getStack().onSelect = [this] (const juce::String& dxCall, const juce::String& dxGrid) { link.sendConfigure (dxCall, dxGrid); };
+    cards.addTo (*this);
 
-    cardStack.onSelect = [this] (const juce::String& dxCall, const juce::String& dxGrid) { link.sendConfigure (dxCall, dxGrid); };
-    cardViewport.setViewedComponent (&cardStack, false);
-    cardViewport.setScrollBarsShown (false, false, true, false);
-    addAndMakeVisible (cardViewport);
+    details.onReply = [this] (const WSJTXDecode& cq) { link.sendReply (cq); };
+    details.openLink = openLink;
+    details.copyToClipboard = copyToClipboard;
+    details.onRespot = [this] { openRespotDialog(); };
 
     setGuiClass (settingsButton, "settingsButton");
     settingsButton.setColour (juce::TextButton::buttonColourId, backgroundColour);
@@ -115,20 +85,15 @@ MainComponent::MainComponent (const Options& options)
     versionButton.onClick = [this] { openLink (utcClockPage); };
     addAndMakeVisible (versionButton);
 
-    if (options.openAudioDevice)
-    {
-        const auto error = audioDeviceManager.initialiseWithDefaultDevices (0, 2);
-
-        if (error.isNotEmpty())
-            juce::Logger::writeToLog ("AudioDeviceManager initialization error: " + error);
-    }
-
-    audioDeviceManager.addAudioCallback (&*soundOutput);
+    soundDevice.open (options.openAudioDevice);
     fillKeyTable();
+
+    contacts.onWorkedChanged = [this] { showHunterLogChange(); };
+    respots.showAnswer = [this] (const juce::String& text) { statusStrip.getRadioField().setText (text, false); };
 
     settings.addListener (this);
     myLogs.setFiles (HunterLogFiles::pathsFromSetting (settings[SettingsIds::myLogs].toString()));
-    registerSpotSources();
+    spotSources.listenToSourcesInUse();
     link.addListener (this);
     link.connect ((int) settings[SettingsIds::udpPort], settings[SettingsIds::udpAddress].toString());
     showListenProblem();
@@ -149,16 +114,11 @@ MainComponent::~MainComponent()
 
     closeSettingsWindow (settingsWindow);
 
-    audioDeviceManager.removeAudioCallback (&*soundOutput);
     juce::Logger::setCurrentLogger (nullptr);
 
     stopTimer();
     settingsKeeper.tree.removeListener (this);
     radioStatus->online.removeListener (this);
-
-    for (auto* source : listenedSources)
-        source->getSpots().removeListener (this);
-
     highlighter->setInterface (nullptr);
 }
 
@@ -174,7 +134,7 @@ WsjtxTraffic::Hooks MainComponent::makeTrafficHooks()
     {
         post ([previous, followsAnother] (MainComponent& mc) { mc.handleFrequencyChange (previous, followsAnother); });
     };
-    hooks.dxCallChanged = [this] (const juce::String& previous) { post ([previous] (MainComponent& mc) { mc.handleDxCallChange (previous); }); };
+    hooks.dxCallChanged = [this] (const juce::String&) { post ([] (MainComponent& mc) { mc.handleDxCallChange(); }); };
     hooks.instanceCameBack = [this] (const juce::String& id)
     {
         // Whatever its window still shows of ours is taken away before it is coloured again.
@@ -187,8 +147,31 @@ WsjtxTraffic::Hooks MainComponent::makeTrafficHooks()
     hooks.highlightsToRedo = [this] { post ([] (MainComponent& mc) { mc.requestHighlights (true); }); };
     hooks.instancesChanged = [this] { instanceSelectorUpdate.trigger(); };
     // The spot stores and the contacts list belong to the message thread.
-    hooks.qsoLogged = [this] (const WSJTXQSOLogged& qso) { post ([qso] (MainComponent& mc) { mc.recordLoggedContact (qso); }); };
-    hooks.adifLogged = [this] (const juce::String& text) { post ([text] (MainComponent& mc) { mc.exportAdif (text); }); };
+    hooks.qsoLogged = [this] (const WSJTXQSOLogged& qso) { post ([qso] (MainComponent& mc) { mc.contacts.contactLogged (qso); }); };
+    hooks.adifLogged = [this] (const juce::String& text) { post ([text] (MainComponent& mc) { mc.contacts.adifLogged (text); }); };
+    return hooks;
+}
+
+SpotSources::Hooks MainComponent::makeSpotHooks()
+{
+    SpotSources::Hooks hooks;
+
+    // The alerts compare with what the roster held before this spot.
+    hooks.spotArriving = [this] (const juce::ValueTree& spot) { alertPlayer.alertForSpot (spot); };
+
+    // On a fetch thread when spots are pruned: each only triggers a coalesced call.
+    hooks.changed = [this] (SpotSources::Change change)
+    {
+        // A new spot on the dial is coloured, a QRT spot or one elsewhere takes its activator's colour away.
+        highlightUpdate.trigger();
+        spottedUpdate.trigger();
+
+        if (change != SpotSources::Change::replaced)
+            updateBandSummary();
+
+        if (change == SpotSources::Change::added)
+            applyCardFilter();
+    };
     return hooks;
 }
 
@@ -196,21 +179,15 @@ void MainComponent::fillKeyTable()
 {
     keys.addKey (juce::KeyPress::backspaceKey, [this] { return link.sendClear(), true; });
     keys.addKey (juce::KeyPress::deleteKey,    [this] { return link.sendClear(), true; });
-    keys.addKey (juce::KeyPress::spaceKey, [this]
-    {
-        filterToggle.setToggleState (! filterToggle.getToggleState(), juce::dontSendNotification);
-        applyCardFilter();
-        requestHighlights (true);
-        return true;
-    });
-    keys.addKey (juce::KeyPress::upKey,   [this] { return cardStack.selectAdjacent (0), true; });
-    keys.addKey (juce::KeyPress::downKey, [this] { return cardStack.selectAdjacent (1), true; });
+    keys.addKey (juce::KeyPress::spaceKey, [this] { return cards.toggleFilter(), true; });
+    keys.addKey (juce::KeyPress::upKey,    [this] { return cards.getStack().selectAdjacent (0), true; });
+    keys.addKey (juce::KeyPress::downKey,  [this] { return cards.getStack().selectAdjacent (1), true; });
 
     keys.addCharacter (',', [this] { return openSettingsWindow(), true; });
     keys.addCharacter ('S', [this] { return alertPlayer.playBuiltInSound (AlertType::txWatchdog), true; });
     keys.addCharacter ('U', [this] { return openFile (settingsKeeper.getFile()), true; });
     keys.addCharacter ('L', [this] { return openFile (logger.getLogFile()), true; });
-    keys.addCharacter ('R', [this] { return refreshSpotSources(), true; });
+    keys.addCharacter ('R', [this] { return spotSources.refresh(), true; });
     keys.addCharacter ('P', [this] { return openRespotDialog(); });
     keys.addCharacter ('I', [this] { return copyToClipboard (systemReportClipboardText (buildSystemReport())), true; });
 
@@ -227,8 +204,8 @@ void MainComponent::fillKeyTable()
 
     keys.addCharacter ('M', [this]
     {
-        if (detailPanel != nullptr)
-            openLink (makePskReporterUrl (detailPanel->getCallsign(), settingsKeeper.tree, 15, false));
+        if (auto* panel = details.getPanel())
+            openLink (makePskReporterUrl (panel->getCallsign(), settingsKeeper.tree, 15, false));
 
         return true;
     }, KeyCommands::Shift::refused);
@@ -251,59 +228,26 @@ void MainComponent::resized()
     versionButton.setBounds (bottom.removeFromRight (100));
     statusStrip.getBandSummary().setBounds (bottom);
 
-    auto left = inner.removeFromLeft (256);
+    cards.setBounds (inner.removeFromLeft (256));
     inner.removeFromLeft (10);
-
-    filterToggle.setBounds (left.removeFromTop (30));
-    cardViewport.setBounds (left.withTrimmedTop (5).withTrimmedBottom (5));
-    // Any change of bounds makes the stack lay itself out and set its own height from its cards.
-    cardStack.setBounds (cardStack.getX(), cardStack.getY(), 256, 0);
-
-    if (detailPanel != nullptr)
-    {
-        if (detailPanel->getParentComponent() != this)
-            addAndMakeVisible (*detailPanel);
-
-        detailPanel->setVisible (true);
-        detailPanel->setBounds (inner);
-    }
-
-    if (respotDialog != nullptr)
-    {
-        respotDialog->setBounds (getLocalBounds());
-        respotDialog->toFront (true);
-    }
+    details.setBounds (inner);
+    respots.layOut();
 }
 
 bool MainComponent::keyPressed (const juce::KeyPress& key)
 {
     // Return and Escape answer an open re-spot dialog, wherever the focus is.
-    if (respotDialog != nullptr && respotDialog->keyPressed (key))
-        return true;
-
-    return keys.perform (key);
+    return respots.keyPressed (key) || keys.perform (key);
 }
 
 //==============================================================================
 void MainComponent::timerCallback()
 {
     const auto now = clock();
+    contacts.checkDay();
 
-    if (const auto day = utcDayNumber (now); day != currentDay)
-    {
-        // Worked marks belong to the UTC day.
-        currentDay = day;
-        exportedReferences.clear();
-        reportsSent.clear();
-        showHunterLogChange();
-    }
-
-    // Idle activators leave the roster every 15 minutes of the program's clock (at once when it was set back).
-    if (now < lastRosterPurge || now - lastRosterPurge >= ActivatorRoster::purgeIntervalMs)
-    {
-        lastRosterPurge = now;
-        roster->purge (now);
-    }
+    // Idle activators leave the roster every 15 minutes of the program's clock.
+    roster->purgeWhenDue (now);
 
     // A program silent for 16 s drops out; spots age past the maximum without any event.
     traffic.followChanged (follower.expire (now), false);
@@ -325,256 +269,42 @@ void MainComponent::post (std::function<void (MainComponent&)> work)
 }
 
 //==============================================================================
-void MainComponent::recordLoggedContact (const WSJTXQSOLogged& qso)
-{
-    reportsSent[qso.dxCall] = qso.reportSent.trim();
-
-    auto spot = sotaSpots.getLatestSpot (qso.dxCall);
-
-    if (! spot.isValid())
-        spot = potaSpots.getLatestSpot (qso.dxCall);
-
-    if (! spot.isValid())
-        return;
-
-    hunterLog->addContact (qso.dxCall, qso.dateTimeOff, (juce::int64) qso.txFrequency, qso.mode,
-                           (int) spot[SpotIds::program], spot[SpotIds::locationCode].toString());
-    showHunterLogChange();
-}
-
 void MainComponent::showHunterLogChange()
 {
     applyCardFilter();
     highlightUpdate.trigger();   // worked today: no longer coloured
-
-    if (detailPanel != nullptr)
-        detailPanel->refresh();
+    details.refresh();
 }
 
-void MainComponent::refreshSpottedActivators()
-{
-    spottedActivators.update (getActiveSpotSources(),
-                              (int) settingsKeeper.tree.getProperty (SettingsIds::maxSpotAge, SettingsDefaults::maxSpotAge));
-}
-
-//==============================================================================
-void MainComponent::rebuildCards()
-{
-    const auto status = radioStatus->getLastStatus();
-
-    CardFilter filter;
-
-    if (filterToggle.getToggleState())
-    {
-        filter.band = bandNameForFrequency ((juce::int64) status.dialFrequency, false);
-        filter.mode = status.mode;
-    }
-
-    for (auto* source : getActiveSpotSources())
-        filter.programs.add (source->getProgram());
-
-    filter.onlyNeeded = (bool) settingsKeeper.tree[SettingsIds::onlyNeededSpots];
-
-    cardStack.rebuild (roster->copyRecords(), filter, status);
-    ++numCardRebuilds;
-
-    // Keep the selected card in view; without one the view stays where the operator left it (the
-    // viewport keeps it within the stack's new height).
-    const auto selected = cardStack.getSelectedIndex();
-
-    if (selected < 0)
-        return;
-
-    const auto slot = cardStack.cardHeight;
-    const auto top = selected * slot;
-    const auto viewY = cardViewport.getViewPositionY();
-
-    if (top < viewY)
-        cardViewport.setViewPosition (0, top);
-    else if (top > viewY + cardViewport.getHeight() - slot)
-        cardViewport.setViewPosition (0, top + slot - cardViewport.getHeight());
-}
-
-void MainComponent::showBandSummary()
-{
-    const auto hideQRT = (bool) settingsKeeper.tree[SettingsIds::hideQRT];
-    std::map<juce::String, int> counts;
-
-    for (auto* source : getActiveSpotSources())
-        for (const auto& [band, count] : source->countSpotsByBand (hideQRT))
-            counts[band] += count;
-
-    statusStrip.showBandSummary (counts, getActiveProgramNames());
-}
-
-juce::Array<SpotterBase*> MainComponent::getActiveSpotSources()
-{
-    juce::Array<SpotterBase*> sources { &sotaSpots };
-
-    if ((bool) settingsKeeper.tree[SettingsIds::includePotaSpots])
-        sources.add (&potaSpots);
-
-    return sources;
-}
-
-juce::StringArray MainComponent::getActiveProgramNames()
-{
-    juce::StringArray names;
-
-    for (auto* source : getActiveSpotSources())
-        names.add (programName (source->getProgram()));
-
-    return names;
-}
-
-void MainComponent::registerSpotSources()
-{
-    for (auto* source : listenedSources)
-        source->getSpots().removeListener (this);
-
-    listenedSources = getActiveSpotSources();
-
-    for (auto* source : listenedSources)
-    {
-        source->getSpots().addListener (this);
-
-        for (const auto& spot : source->getSpots())
-            roster->updateFromSpot (spot);
-
-        source->refresh();
-    }
-
-    refreshSpottedActivators();
-}
-
-void MainComponent::refreshSpotSources()
-{
-    for (auto* source : getActiveSpotSources())
-        source->refresh();
-}
-
-//==============================================================================
 void MainComponent::requestHighlights (bool clearFirst)
 {
-    clearHighlightsFirst = clearHighlightsFirst || clearFirst;
+    if (clearFirst)
+        highlights.clearFirstNextTime();
+
     highlightUpdate.trigger();
 }
 
-void MainComponent::highlightSpottedActivators()
-{
-    const auto followed = follower.getFollowedId();
-    const auto online = radioStatus->instances.getOnline();
-    const auto clearFirst = std::exchange (clearHighlightsFirst, false);
-
-    // Colours stay only in the window of the program followed; one that went quiet keeps its book
-    // until it is heard again.
-    for (const auto& instance : online)
-        if (instance.id != followed)
-            highlighter->clear (instance.id);
-
-    if (followed.isEmpty())
-        return;
-
-    HighlightBook::Styles wanted;
-
-    if ((bool) settingsKeeper.tree[SettingsIds::highlightSpots])
-    {
-        const auto status = radioStatus->getLastStatus();
-        juce::StringArray spotted, worked;
-
-        for (auto* source : getActiveSpotSources())
-        {
-            for (const auto& spot : source->getSpotsOn ((juce::int64) status.dialFrequency, status.mode, clock()))
-            {
-                const auto activator = spot[SpotIds::activator].toString();
-                spotted.addIfNotAlreadyThere (activator);
-
-                if (hunterLog->needFor (spot, clock()) == Need::workedToday)
-                    worked.addIfNotAlreadyThere (activator);
-            }
-        }
-
-        wanted = HighlightBook::wanted (spotted, status.dxCall, worked);
-    }
-
-    highlighter->apply (followed, wanted, clearFirst);
-}
-
-//==============================================================================
 void MainComponent::showListenProblem()
 {
-    const auto problem = link.getListenProblem();
-
-    if (problem == shownListenProblem)
-        return;
-
-    shownListenProblem = problem;
-    statusStrip.showListenProblem (problem.isNotEmpty() ? listenProblemField() : juce::String(),
-                                   problem.isNotEmpty() ? "Cannot listen for WSJT-X: " + problem + "; trying again every "
-                                                            + juce::String (juce::jmax (1, link.getRetryIntervalMs() / 1000)) + " s"
-                                                        : juce::String());
-    traffic.radioWentOffline();
-}
-
-juce::String MainComponent::listenProblemField() const
-{
     const auto& settings = settingsKeeper.tree;
-    return listenProblemText (settings[SettingsIds::udpAddress].toString(), (int) settings[SettingsIds::udpPort]);
+
+    if (statusStrip.showListenProblem (link.getListenProblem(), settings[SettingsIds::udpAddress].toString(),
+                                       (int) settings[SettingsIds::udpPort], link.getRetryIntervalMs()))
+        traffic.radioWentOffline();
 }
 
-void MainComponent::showInstanceSelector()
+void MainComponent::showInstances()
 {
-    const auto online = radioStatus->instances.getOnline();
-    const auto pinned = radioStatus->instances.getPinnedId();
-    auto& selector = statusStrip.getInstanceSelector();
-
-    selector.clear (juce::dontSendNotification);
-    selector.addItem ("Auto: " + follower.getFollowedId(), 1);
-
-    for (size_t i = 0; i < online.size(); ++i)
-    {
-        selector.addItem (online[i].id, (int) i + 2);
-
-        if (online[i].id == pinned)
-            selector.setSelectedId ((int) i + 2, juce::dontSendNotification);
-    }
-
-    if (selector.getSelectedId() == 0)
-        selector.setSelectedId (1, juce::dontSendNotification);
-
-    const auto show = online.size() > 1;
-
-    if (show != selector.isVisible())
-    {
-        selector.setVisible (show);
-        statusStrip.resized();
-    }
+    statusStrip.showInstances (follower.getFollowedId());
 
     // The history lines and the detail panel name the instance only while there is more than one.
-    if (detailPanel != nullptr)
-    {
-        detailPanel->refresh();
-        detailPanel->updateMessageHistoryDisplay();
-    }
-}
-
-void MainComponent::pinSelectedInstance()
-{
-    auto& selector = statusStrip.getInstanceSelector();
-    const auto id = selector.getSelectedId();
-    const auto pinned = id > 1 ? selector.getItemText (selector.indexOfItemId (id)) : juce::String();
-
-    traffic.followChanged (follower.pin (pinned), false);
-    juce::Logger::writeToLog (pinned.isEmpty() ? juce::String ("Following the most recently active WSJT-X instance")
-                                               : "Following the WSJT-X instance \"" + pinned + "\"");
+    details.refreshWithHistory();
 }
 
 void MainComponent::handleFrequencyChange (juce::int64 previousDialFrequency, bool followsAnother)
 {
     const auto dial = (juce::int64) radioStatus->getLastStatus().dialFrequency;
-
-    if (dial > 0)
-        filterToggle.setEnabled (true);
+    cards.radioTuned (dial);
 
     // Following another program is no change of frequency in any window.
     if (previousDialFrequency != 0 && ! followsAnother && (bool) settingsKeeper.tree[SettingsIds::clearWindowsOnFreqChange])
@@ -588,32 +318,16 @@ void MainComponent::handleFrequencyChange (juce::int64 previousDialFrequency, bo
                         || bandNameForFrequency (previousDialFrequency, false) != bandNameForFrequency (dial, false));
 }
 
-void MainComponent::handleDxCallChange (const juce::String& previousDxCall)
+void MainComponent::handleDxCallChange()
 {
-    juce::ignoreUnused (previousDxCall);   // the highlight book knows what to take away
+    // The highlight book knows what to take away.
     requestHighlights (false);
 
     const auto dx = radioStatus->getDxCall();
+    details.show (dx);
 
     if (dx.isEmpty())
-    {
-        detailPanel.reset();
         return;
-    }
-
-    if (roster->lookUp (dx).has_value())
-    {
-        detailPanel = std::make_unique<ActivatorDetail> (dx, settingsKeeper.tree,
-                                                         ActivatorDetail::Model { *roster, *history, *radioStatus, *hunterLog, clock });
-        detailPanel->onReply = [this] (const WSJTXDecode& cq) { link.sendReply (cq); };
-        detailPanel->openLink = openLink;
-        detailPanel->copyToClipboard = copyToClipboard;
-        detailPanel->onRespot = [this] { openRespotDialog(); };
-    }
-    else
-    {
-        detailPanel.reset();
-    }
 
     applyCardFilter();
     resized();
@@ -628,35 +342,24 @@ void MainComponent::valueChanged (juce::Value& value)
 
 void MainComponent::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
 {
-    if (tree == settingsKeeper.tree)
-    {
-        settingChanged (property);
-    }
-    else if (tree.hasType (SpotIds::spot))
-    {
-        roster->updateFromSpot (tree);
-        spottedUpdate.trigger();
-        highlightUpdate.trigger();
-    }
-}
+    if (tree != settingsKeeper.tree)
+        return;
 
-void MainComponent::settingChanged (const juce::Identifier& property)
-{
     if (property == SettingsIds::includePotaSpots)
     {
-        registerSpotSources();
+        spotSources.listenToSourcesInUse();
         applyCardFilter();
         updateBandSummary();
         requestHighlights (true);
     }
     else if (property == SettingsIds::highlightSpots)
     {
-        highlightSpottedActivators();
+        highlights.update();
     }
     else if (property == SettingsIds::maxSpotAge || property == SettingsIds::hideQRT)
     {
         spottedUpdate.trigger();
-        refreshSpotSources();
+        spotSources.refresh();
         applyCardFilter();
         updateBandSummary();
         highlightUpdate.trigger();
@@ -677,151 +380,10 @@ void MainComponent::settingChanged (const juce::Identifier& property)
     }
 }
 
-void MainComponent::valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child)
-{
-    if (parent.hasType (SpotIds::spots) && child.hasType (SpotIds::spot))
-        spotAdded (child);
-}
-
-void MainComponent::spotAdded (const juce::ValueTree& spot)
-{
-    // The alerts compare with what the roster held before this spot.
-    alertPlayer.alertForSpot (spot);
-
-    // A new spot on the dial is coloured, a QRT spot or one elsewhere takes its activator's colour away.
-    highlightUpdate.trigger();
-
-    roster->updateFromSpot (spot);
-    spottedUpdate.trigger();
-    updateBandSummary();
-    applyCardFilter();
-}
-
-void MainComponent::valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int)
-{
-    // Pruning runs on a fetch thread that holds the message-manager lock: only ask for updates here.
-    if (parent.hasType (SpotIds::spots))
-    {
-        spottedUpdate.trigger();
-        updateBandSummary();
-        highlightUpdate.trigger();
-    }
-}
-
-//==============================================================================
-void MainComponent::exportAdif (const juce::String& adifText)
-{
-    const auto addToHunterLog = [this] (const juce::String& written)
-    {
-        hunterLog->addAdif (written);
-        showHunterLogChange();
-    };
-
-    auto forwarded = false;
-    const auto failure = exportLoggedAdif (adifText, sotaSpots, potaSpots, logSaveLocation, exportedReferences,
-                                           clock(), addToHunterLog, [this, &forwarded] (const juce::ValueTree& document)
-                                           {
-                                               appendToRunningLog (document);
-                                               forwardContact (writeAdif (document));
-                                               forwarded = true;
-                                           });
-
-    // A contact with a station nobody spotted has no reference to add: say so, since no file follows.
-    if (failure == juce::String (noSpotForCallsignText))
-        juce::Logger::writeToLog (noSpotForCallsignText);
-
-    // The operator's logger hears only from us: it gets every contact, with a reference where there is one.
-    if (! forwarded)
-        forwardContact (adifText);
-}
-
-juce::File MainComponent::getRunningLogFile() const
-{
-    const auto path = settingsKeeper.tree[SettingsIds::runningLogFile].toString().trim();
-    return contactFileFolder.getChildFile (path.isNotEmpty() ? path : juce::String (runningLogbookFileName));
-}
-
-void MainComponent::appendToRunningLog (const juce::ValueTree& document)
-{
-    if ((bool) settingsKeeper.tree[SettingsIds::runningLogEnabled])
-        appendToRunningLogbook (getRunningLogFile(), document, clock());
-}
-
-void MainComponent::forwardContact (const juce::String& adifText)
-{
-    const auto& settings = settingsKeeper.tree;
-
-    if ((bool) settings[SettingsIds::forwardContacts])
-        contactForwarder.send (settings[SettingsIds::forwardAddress].toString(), (int) settings[SettingsIds::forwardPort],
-                               settings[SettingsIds::forwardId].toString(), adifText);
-}
-
 //==============================================================================
 bool MainComponent::openRespotDialog()
 {
-    if (detailPanel == nullptr)
-        return false;
-
-    const auto callsign = detailPanel->getCallsign();
-    const auto record = roster->lookUp (callsign);
-
-    if (! record.has_value() || ! record->spot.isValid() || (int) record->spot[SpotIds::program] != SpotProgram::pota)
-        return false;
-
-    closeRespotDialog();
-    respotDialog = std::make_unique<RespotDialog> (
-        RespotRequest::fromSpot (record->spot, settingsKeeper.tree[SettingsIds::userCallsign].toString(),
-                                 operatorReport (reportsSent, history->messagesFrom (callsign), callsign)));
-    respotDialog->onSpot = [this] (const RespotRequest& request) { postRespot (request); };
-    respotDialog->onCancel = [this] { closeRespotDialog(); };
-    addAndMakeVisible (*respotDialog);
-    resized();
-    return true;
-}
-
-void MainComponent::postRespot (const RespotRequest& request)
-{
-    // The answer goes to the dialog that asked, if it is still open; otherwise to the radio field.
-    juce::Component::SafePointer<MainComponent> safeThis (this);
-    juce::Component::SafePointer<RespotDialog> dialog (respotDialog.get());
-
-    const auto refusal = respotter.post (request, clock(), [safeThis, dialog] (const PotaRespotter::Outcome& outcome)
-    {
-        if (safeThis == nullptr)
-            return;
-
-        const auto dialogOpen = dialog != nullptr && dialog == safeThis->respotDialog.get();
-
-        if (dialogOpen && ! outcome.accepted)
-        {
-            dialog->showOutcome (outcome.text);
-            return;
-        }
-
-        if (dialogOpen)
-            safeThis->closeRespotDialog();
-
-        safeThis->statusStrip.getRadioField().setText (outcome.text, false);
-    });
-
-    if (refusal.isEmpty())
-        return;
-
-    juce::Logger::writeToLog ("POTA re-spot of " + request.activator + " not posted: " + refusal);
-
-    if (respotDialog != nullptr)
-        respotDialog->showOutcome (refusal);
-}
-
-void MainComponent::closeRespotDialog()
-{
-    if (respotDialog == nullptr)
-        return;
-
-    // The dialog may be closing from inside one of its own callbacks: it goes with the next message.
-    respotDialog->setVisible (false);
-    closedRespotDialog = std::move (respotDialog);
-    post ([] (MainComponent& mc) { mc.closedRespotDialog.reset(); });
+    return details.getPanel() != nullptr && respots.open (details.getPanel()->getCallsign());
 }
 
 void MainComponent::openSettingsWindow()

@@ -1,26 +1,24 @@
 #pragma once
 
-#include "activators/ActivatorCardStack.h"
-#include "activators/ActivatorDetail.h"
 #include "activators/ActivatorRoster.h"
-#include "activators/RespotDialog.h"
+#include "activators/SpotHighlighting.h"
+#include "activators/SpotSources.h"
 #include "alerts/AlertPlayer.h"
-#include "ui/BasicWindow.h"
+#include "alerts/AlertSoundDevice.h"
+#include "app/CardList.h"
 #include "app/CoalescedCall.h"
-#include "logs/ContactForwarder.h"
+#include "app/ContactRecorder.h"
+#include "app/DetailPanelHost.h"
 #include "app/KeyCommands.h"
+#include "app/RespotDialogHost.h"
 #include "app/StatusStrip.h"
 #include "app/WsjtxTraffic.h"
 #include "logs/HunterLog.h"
 #include "logs/HunterLogFiles.h"
-#include "logs/LogSaveLocation.h"
 #include "logs/TimestampedLogger.h"
 #include "settings/SettingsDefaults.h"
 #include "settings/ValueTreeKeeper.h"
-#include "spots/PotaRespotter.h"
-#include "spots/PotaSpots.h"
-#include "spots/SotaSpots.h"
-#include "spots/SpottedActivators.h"
+#include "ui/BasicWindow.h"
 #include "ui/DelayedCall.h"
 #include "ui/KeyboardFocusGrabber.h"
 #include "ui/SkarvelLAF.h"
@@ -32,13 +30,13 @@
 #include "wsjtx/RadioStatus.h"
 #include "wsjtx/WSJTXInterface.h"
 
-#include <juce_audio_devices/juce_audio_devices.h>
-#include <juce_audio_utils/juce_audio_utils.h>
-
 //==============================================================================
 /** The main window's content and the hub of the program: it owns every subsystem, composes the
     window (status strip, cards, detail panel, buttons), runs the one-second tick, and routes WSJT-X
-    traffic, spots, settings, keys and buttons to the objects that handle them.
+    traffic, spots, settings, keys and buttons to the objects that handle them: WsjtxTraffic decides
+    about each datagram, SpotSources feeds the roster from the spot services, CardList and
+    DetailPanelHost show the activators, SpotHighlighting colours WSJT-X's window, ContactRecorder
+    keeps the logged contacts and RespotDialogHost re-spots parks.
 
     Owned by the main window. Message thread only, except the seven WSJT-X listener slots, which run
     on the link's receive thread and only forward to WsjtxTraffic; it hands every change of a
@@ -94,21 +92,10 @@ public:
 
     //==============================================================================
     /** Rebuilds the cards with the current filter (coalesced; any thread). */
-    void applyCardFilter()                                   { cardRebuild.trigger(); }
+    void applyCardFilter()                                   { cards.rebuildSoon(); }
 
     /** Recomputes the band summary (coalesced; any thread). */
     void updateBandSummary()                                 { bandSummaryUpdate.trigger(); }
-
-    /** Listens to the active spot sources only, feeds their spots to the roster and fetches at once. */
-    void registerSpotSources();
-
-    /** Makes every active spot source fetch at once. */
-    void refreshSpotSources();
-
-    /** Brings the colours in the followed instance's window up to date with the spots, now: the activators
-        spotted on its dial frequency and mode and its DX call, none worked today, nothing when highlighting is
-        off; colours in the window of an instance no longer followed are taken away. */
-    void highlightSpottedActivators();
 
     /** Opens the settings window, or brings the open one to the front. */
     void openSettingsWindow();
@@ -117,18 +104,17 @@ public:
         false (and nothing opens) otherwise. */
     bool openRespotDialog();
 
-    /** The running logbook file the next contact goes to: the setting's path (a bare name lies beside
-        the contact files), or "Skarvel hunter log.adi" beside the contact files. */
-    juce::File getRunningLogFile() const;
+    /** The running logbook file the next contact goes to (see ContactRecorder). */
+    juce::File getRunningLogFile() const                     { return contacts.getRunningLogFile(); }
 
     //==============================================================================
     /** For tests and diagnostics: the parts an operator sees and the link. */
     WSJTXInterface& getLink() noexcept                       { return link; }
     juce::ValueTree& getSettings() noexcept                  { return settingsKeeper.tree; }
-    SotaSpots& getSotaSpots() noexcept                       { return sotaSpots; }
-    PotaSpots& getPotaSpots() noexcept                       { return potaSpots; }
-    ActivatorCardStack& getCardStack() noexcept              { return cardStack; }
-    ActivatorDetail* getDetailPanel() noexcept               { return detailPanel.get(); }
+    SotaSpots& getSotaSpots() noexcept                       { return spotSources.getSota(); }
+    PotaSpots& getPotaSpots() noexcept                       { return spotSources.getPota(); }
+    ActivatorCardStack& getCardStack() noexcept              { return cards.getStack(); }
+    ActivatorDetail* getDetailPanel() noexcept               { return details.getPanel(); }
     StatusStrip& getStatusStrip() noexcept                   { return statusStrip; }
     StatusField& getClockField() noexcept               { return statusStrip.getClockField(); }
     StatusField& getRadioField() noexcept               { return statusStrip.getRadioField(); }
@@ -136,17 +122,17 @@ public:
     ScrollingGraph<int>& getGraph() noexcept                 { return statusStrip.getGraph(); }
     juce::Label& getBandSummary() noexcept                   { return statusStrip.getBandSummary(); }
     LedVector& getLinkIndicator() noexcept                   { return statusStrip.getLinkIndicator(); }
-    juce::ToggleButton& getFilterToggle() noexcept           { return filterToggle; }
+    juce::ToggleButton& getFilterToggle() noexcept           { return cards.getFilterToggle(); }
     juce::ComboBox& getInstanceSelector() noexcept           { return statusStrip.getInstanceSelector(); }
-    juce::Viewport& getCardViewport() noexcept               { return cardViewport; }
+    juce::Viewport& getCardViewport() noexcept               { return cards.getViewport(); }
     BasicWindow* getSettingsWindow() const noexcept          { return settingsWindow.getComponent(); }
-    RespotDialog* getRespotDialog() noexcept                 { return respotDialog.get(); }
+    RespotDialog* getRespotDialog() noexcept                 { return respots.getDialog(); }
 
     AlertPlayer& getAlertPlayer() noexcept                   { return alertPlayer; }
-    const juce::StringArray& getExportedReferences() const noexcept { return exportedReferences; }
+    const juce::StringArray& getExportedReferences() const noexcept { return contacts.getExportedReferences(); }
 
     /** How many times the cards were rebuilt (bursts of requests are folded into one). */
-    int getNumCardRebuilds() const noexcept                  { return numCardRebuilds; }
+    int getNumCardRebuilds() const noexcept                  { return cards.getNumRebuilds(); }
 
     /** Runs the one-second tick now (message thread). */
     void tick()                                              { timerCallback(); }
@@ -158,34 +144,17 @@ private:
     //==============================================================================
     void timerCallback() override;
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override;
-    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree& child) override;
-    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree& child, int index) override;
     void valueChanged (juce::Value&) override;
 
-    void settingChanged (const juce::Identifier&);
-    void spotAdded (const juce::ValueTree& spot);
     void fillKeyTable();
     WsjtxTraffic::Hooks makeTrafficHooks();
+    SpotSources::Hooks makeSpotHooks();
 
-    void rebuildCards();
-    void showBandSummary();
     void handleFrequencyChange (juce::int64 previousDialFrequency, bool followsAnother);
-    void handleDxCallChange (const juce::String& previousDxCall);
-    void exportAdif (const juce::String& adifText);
-    void appendToRunningLog (const juce::ValueTree& document);
-    void forwardContact (const juce::String& adifText);
-    void postRespot (const RespotRequest& request);
-    void closeRespotDialog();
-
-    juce::Array<SpotterBase*> getActiveSpotSources();
-    juce::StringArray getActiveProgramNames();
-    void refreshSpottedActivators();
+    void handleDxCallChange();
     void showListenProblem();
-    juce::String listenProblemField() const;
-    void showInstanceSelector();
-    void pinSelectedInstance();
+    void showInstances();
     void requestHighlights (bool clearFirst);
-    void recordLoggedContact (const WSJTXQSOLogged& qso);
     void showHunterLogChange();
     void post (std::function<void (MainComponent&)> work);
 
@@ -200,51 +169,35 @@ private:
     juce::SharedResourcePointer<DataMessageHistory> history;
     juce::SharedResourcePointer<HunterLog> hunterLog;
 
-    juce::int64 currentDay;
-    juce::int64 lastRosterPurge;   // message thread
-
     WSJTXInterface link;   // built with the retry interval of the options
     InstanceFollower follower { *radioStatus, &link };
-    SotaSpots sotaSpots;
-    PotaSpots potaSpots;
-    juce::StringArray exportedReferences;
+    SpotSources spotSources;
 
     StatusStrip statusStrip;
-    juce::String shownListenProblem;
-    juce::ToggleButton filterToggle { "Filter Spots By Current Band + Mode" };
-    ActivatorCardStack cardStack;
-    juce::Viewport cardViewport;
-    std::unique_ptr<ActivatorDetail> detailPanel;
+    CardList cards;
+    DetailPanelHost details;
     juce::TextButton settingsButton { "SETTINGS" };
     juce::TextButton versionButton;
-    LogSaveLocation logSaveLocation;
-    const juce::File contactFileFolder;
-    ContactForwarder contactForwarder;
-    PotaRespotter respotter;
-    std::unique_ptr<RespotDialog> respotDialog, closedRespotDialog;
-    std::map<juce::String, juce::String> reportsSent;   ///< per callsign, in the latest contact logged today
-    juce::AudioDeviceManager audioDeviceManager;
-    juce::SharedResourcePointer<SoundOutput> soundOutput;
+    ContactRecorder contacts;
+    RespotDialogHost respots;
     KeyboardFocusGrabber focusGrabber { *this, 250 };
     DelayedCall openSettingsLater;   // with no callsign yet, the settings open once the window shows
     juce::Component::SafePointer<BasicWindow> settingsWindow;
     TooltipsOnHover tooltips { *this };
     TimestampedLogger logger;
+    AlertSoundDevice soundDevice;
     AlertPlayer alertPlayer;
     KeyCommands keys;
+    SpotHighlighting highlights;
 
     //==============================================================================
     // How the receive thread's requests reach the message thread, folded per burst.
-    CoalescedCall cardRebuild { [this] { rebuildCards(); } };
-    CoalescedCall bandSummaryUpdate { [this] { showBandSummary(); } };
-    CoalescedCall spottedUpdate { [this] { refreshSpottedActivators(); } };
-    CoalescedCall highlightUpdate { [this] { highlightSpottedActivators(); } };
-    CoalescedCall instanceSelectorUpdate { [this] { showInstanceSelector(); } };
-    bool clearHighlightsFirst = false;                 // message thread
+    CoalescedCall bandSummaryUpdate { [this] { statusStrip.showBandSummary (spotSources.countSpotsByBand(), spotSources.getProgramNames()); } };
+    CoalescedCall spottedUpdate { [this] { spotSources.updateSpotted(); } };
+    CoalescedCall highlightUpdate { [this] { highlights.update(); } };
+    CoalescedCall instanceSelectorUpdate { [this] { showInstances(); } };
     CoalescedCall hunterLogUpdate { [this] { showHunterLogChange(); } };
-    SpottedActivators spottedActivators;
     WsjtxTraffic traffic;
-    int numCardRebuilds = 0;
 
     // The operator's own logs, read on a thread of their own; stopped before the calls it triggers go.
     HunterLogFiles myLogs { *hunterLog, [this] { hunterLogUpdate.trigger(); } };
@@ -252,7 +205,6 @@ private:
     std::function<void (const juce::String&)> openLink;
     std::function<void (const juce::File&)> openFile;
     std::function<void (const juce::String&)> copyToClipboard;
-    juce::Array<SpotterBase*> listenedSources;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MainComponent)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)

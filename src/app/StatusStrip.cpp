@@ -42,6 +42,17 @@ StatusStrip::StatusStrip (RadioStatus& radioStatusToRead, const SkarvelLAF& lafT
 
     // Shown only while more than one program speaks on the link: which one the program follows.
     instanceSelector.setTooltip ("The program Skarvel follows: the one most recently tuned, or the one chosen here");
+    instanceSelector.onChange = [this]
+    {
+        const auto id = instanceSelector.getSelectedId();
+        const auto picked = id > 1 ? instanceSelector.getItemText (instanceSelector.indexOfItemId (id)) : juce::String();
+
+        juce::Logger::writeToLog (picked.isEmpty() ? juce::String ("Following the most recently active WSJT-X instance")
+                                                   : "Following the WSJT-X instance \"" + picked + "\"");
+
+        if (onInstancePicked)
+            onInstancePicked (picked);
+    };
     addChildComponent (instanceSelector);
 
     addAndMakeVisible (graph);
@@ -157,7 +168,7 @@ void StatusStrip::showRadioField()
     // The field never says more than the lamp: while WSJT-X is silent it says so.
     if (! (bool) radioStatus.online.getValue())
     {
-        setRadioFieldText (listenProblem.isNotEmpty() ? listenProblem : juce::String (offlineText));
+        setRadioFieldText (problemFieldText.isNotEmpty() ? problemFieldText : juce::String (offlineText));
         return;
     }
 
@@ -167,13 +178,50 @@ void StatusStrip::showRadioField()
     setRadioFieldText (known ? radioFieldText ((juce::int64) status.dialFrequency, status.mode) : juce::String());
 }
 
-void StatusStrip::showListenProblem (const juce::String& fieldText, const juce::String& tooltip)
+bool StatusStrip::showListenProblem (const juce::String& problem, const juce::String& address, int port, int retryIntervalMs)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
-    listenProblem = fieldText;
-    setRadioFieldText (fieldText.isNotEmpty() ? fieldText : juce::String (offlineText));
-    radioField.setTooltip (tooltip);
+    if (problem == shownProblem)
+        return false;
+
+    shownProblem = problem;
+    problemFieldText = problem.isNotEmpty() ? listenProblemText (address, port) : juce::String();
+    setRadioFieldText (problemFieldText.isNotEmpty() ? problemFieldText : juce::String (offlineText));
+    radioField.setTooltip (problem.isNotEmpty() ? "Cannot listen for WSJT-X: " + problem + "; trying again every "
+                                                    + juce::String (juce::jmax (1, retryIntervalMs / 1000)) + " s"
+                                                : juce::String());
+    return true;
+}
+
+void StatusStrip::showInstances (const juce::String& followedId)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    const auto online = radioStatus.instances.getOnline();
+    const auto pinned = radioStatus.instances.getPinnedId();
+
+    instanceSelector.clear (juce::dontSendNotification);
+    instanceSelector.addItem ("Auto: " + followedId, 1);
+
+    for (size_t i = 0; i < online.size(); ++i)
+    {
+        instanceSelector.addItem (online[i].id, (int) i + 2);
+
+        if (online[i].id == pinned)
+            instanceSelector.setSelectedId ((int) i + 2, juce::dontSendNotification);
+    }
+
+    if (instanceSelector.getSelectedId() == 0)
+        instanceSelector.setSelectedId (1, juce::dontSendNotification);
+
+    const auto show = online.size() > 1;
+
+    if (show != instanceSelector.isVisible())
+    {
+        instanceSelector.setVisible (show);
+        resized();
+    }
 }
 
 void StatusStrip::setRadioFieldText (const juce::String& text)

@@ -54,9 +54,19 @@ public:
     /** Shows the band summary from the spot counts per band of the active programs. */
     void showBandSummary (const std::map<juce::String, int>& countsByBand, const juce::StringArray& programNames);
 
-    /** Shows why the link cannot listen (fieldText, with a tooltip) in place of "WSJT-X OFFLINE" while
-        WSJT-X is silent; an empty fieldText shows "WSJT-X OFFLINE" again. */
-    void showListenProblem (const juce::String& fieldText, const juce::String& tooltip);
+    /** Shows why the link cannot listen on address and port ("NO UDP 224.0.0.1:2237", with the problem and
+        the retry interval as its tooltip) in place of "WSJT-X OFFLINE" while WSJT-X is silent; an empty
+        problem shows "WSJT-X OFFLINE" again. Returns false, and shows nothing new, when the problem is the
+        one shown already. */
+    bool showListenProblem (const juce::String& problem, const juce::String& address, int port, int retryIntervalMs);
+
+    /** Lists the programs online on the link in the instance selector, "Auto: " and the followed one first,
+        the pinned one selected; the selector shows only while more than one program speaks. */
+    void showInstances (const juce::String& followedId);
+
+    /** Called when the operator picks a program in the instance selector (a log line says which): its
+        id, or empty for "Auto". */
+    std::function<void (const juce::String& instanceId)> onInstancePicked;
 
     /** Asks for the band summary to be recomputed (coalesced; any thread). */
     std::function<void()> onBandSummaryDue;
@@ -89,7 +99,7 @@ private:
     const SkarvelLAF& laf;
     StatusField clockField, radioField, countdownField;
     juce::ComboBox instanceSelector;
-    juce::String listenProblem;
+    juce::String problemFieldText, shownProblem;
     ScrollingGraph<int> graph { 1280, 2 };
     juce::Label bandSummary;
 

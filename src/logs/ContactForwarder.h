@@ -9,7 +9,7 @@
     datagram (schema 2) per contact, sent to the address and port the operator configured (a multicast
     group is allowed), under the id the operator chose.
 
-    Owned by the main component; message thread (any one thread at a time). The socket is made on the
+    Owned by ContactRecorder; message thread (any one thread at a time). The socket is made on the
     first send and kept; it is never bound, so nothing is ever received on it.
 */
 class ContactForwarder final

@@ -8,7 +8,7 @@
 /** Where the next ADIF log file goes: the folder the operator chose last (it starts as "SOTA logs" on the
     desktop, or the desktop itself) and the save dialog that confirms each file.
 
-    Owned by the main component for its whole life; not saved between runs. Message thread only: the
+    Owned by ContactRecorder for its whole life; not saved between runs. Message thread only: the
     dialog is modal. The dialog is a replaceable function, so that tests confirm or cancel without one.
 */
 class LogSaveLocation final

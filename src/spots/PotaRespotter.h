@@ -35,7 +35,7 @@ juce::String makePotaSpotJson (const RespotRequest& request);
     the worker thread "PotaRespotThread", through the same polite client as the spot sources (User-Agent
     naming Skarvel, 30 s time-out), and never more than one post per activator per minute.
 
-    Owned by the main component. post() and the answer's callback run on the message thread; the request
+    Owned by RespotDialogHost. post() and the answer's callback run on the message thread; the request
     itself on the worker, which is stopped (and its request cancelled) when this is destroyed.
 */
 class PotaRespotter final : private juce::Thread

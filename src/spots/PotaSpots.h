@@ -6,7 +6,7 @@
 /** The POTA spot source: reads the POTA service's list of activator spots every two minutes and
     keeps the spots of the digital modes FT8, FT4, PSK31 and DATA, each with its park's position.
 
-    Owned by the main component; polls whether or not POTA spots are shown. Parsing runs on
+    Owned by SpotSources; polls whether or not POTA spots are shown. Parsing runs on
     "FetchPOTASpotsThread"; the store changes on the message thread.
 */
 class PotaSpots final : public SpotterBase

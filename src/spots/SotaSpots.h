@@ -8,7 +8,7 @@
     the spot list; normalises each spot's mode and completes it with its summit's position, at
     once when the summit is known and later, on every stored spot of that summit, when it arrives.
 
-    Owned by the main component. Polling and parsing run on "FetchSotaSpotsThread"; the store and
+    Owned by SpotSources. Polling and parsing run on "FetchSotaSpotsThread"; the store and
     the late positions change on the message thread. Its own summit lookup lives inside it, and
     the fetch thread is stopped before the lookup is destroyed.
 */

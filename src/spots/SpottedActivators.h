@@ -8,7 +8,7 @@
 /** Who the active spot stores say is spotted, copied for the WSJT-X receive thread, which must
     decide about every decode without waiting for the message thread that owns the stores.
 
-    Owned by the main component. update() runs on the message thread whenever a store or the
+    Owned by SpotSources. update() runs on the message thread whenever a store or the
     settings it depends on change; isSpotted() may be called on any thread and answers as
     SpotterBase::isSpotted does for the stores of the last update.
 */

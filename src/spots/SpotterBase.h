@@ -13,7 +13,7 @@
     worker thread that fetches and parses the service's answer, the hand-over of new spots to the
     message thread, and the queries the rest of the program asks about the spots.
 
-    Owned by the main component (one per service). The store, the timer, addSpot and the queries
+    Owned by SpotSources (one per service). The store, the timer, addSpot and the queries
     belong to the message thread; the fetch runs on the source's own worker thread, which touches
     the store only under the message-manager lock. A derived source supplies the address and the
     parsing, and must call stopFetching() first thing in its destructor so that the worker never

@@ -375,7 +375,10 @@ TEST (MainComponentInstances, aPortHeldByAnotherProgramShowsInTheRadioFieldUntil
     // The other program quits: the link listens again, the field says so, and WSJT-X is heard.
     holder.release();
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { h.main->tick(); return h.main->getRadioField().getText() == "WSJT-X OFFLINE"; }));
-    EXPECT_TRUE (logText().contains ("WSJT-X link: listening on 127.0.0.1:" + juce::String (held) + " now"));
+    // The receive thread writes the line just after it clears the problem the field shows.
+    EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return logText().contains ("WSJT-X link: listening on 127.0.0.1:"
+                                                                                    + juce::String (held) + " now"); }))
+        << logText();
 
     h.port = held;
     ASSERT_TRUE (h.send (Status {}.datagram()));

@@ -46,6 +46,10 @@ public:
         fetch if codes are waiting. Message thread; posted by the summit thread. */
     void summitLoaded (juce::ValueTree record);
 
+    /** True while the summit thread fetches or goes through its queue; once false, what it fetched has
+        been posted to the message thread. Any thread. */
+    bool isFetching() const                          { return isThreadRunning(); }
+
     /** The address of one summit's details. */
     juce::URL getSummitUrl (const juce::String& summitCode) const;
 

@@ -396,15 +396,15 @@ void WSJTXInterface::run()
 
             ++numRead;
 
-            if (numBytes > wsjtx::maxDatagramSize)
-            {
-                logFirst (Fault::tooLong, "a datagram longer than " + juce::String (wsjtx::maxDatagramSize) + " bytes",
-                          juce::String (senderAddress.toRawUTF8()), senderPort);
-                continue;
-            }
-
             // The socket layer hands the address over with bytes after its terminator; keep only the text.
-            dispatch (buffer, (size_t) numBytes, juce::String (senderAddress.toRawUTF8()), senderPort);
+            const juce::String sender (senderAddress.toRawUTF8());
+
+            if (numBytes > wsjtx::maxDatagramSize)
+                logFirst (Fault::tooLong, "a datagram longer than " + juce::String (wsjtx::maxDatagramSize) + " bytes", sender, senderPort);
+            else
+                dispatch (buffer, (size_t) numBytes, sender, senderPort);
+
+            ++numDatagramsTaken;
         }
 
         if (ready < 0 && numRead == 0)

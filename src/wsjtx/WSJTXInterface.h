@@ -113,6 +113,10 @@ public:
     /** The local port the socket is bound to, or -1 when not bound. */
     int getBoundPort() const;
 
+    /** How many datagrams the receive thread has taken from its sockets and finished with (handed to the
+        listeners, or ignored as not for us). Any thread; lets a caller wait until what it sent was handled. */
+    juce::uint64 getNumDatagramsTaken() const noexcept   { return numDatagramsTaken.load(); }
+
     /** The identity written into every outgoing header. */
     const juce::String id { "Skarvel" };
 
@@ -155,6 +159,7 @@ private:
     juce::String target;
 
     std::atomic<int> loggedFaults { 0 };
+    std::atomic<juce::uint64> numDatagramsTaken { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WSJTXInterface)
 };

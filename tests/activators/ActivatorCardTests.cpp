@@ -213,7 +213,7 @@ TEST (ActivatorCard, refreshesWhenTheRosterAnnouncesItsActivator)
     // Another activator's change leaves this card alone, even when this record changed meanwhile
     // without an announcement of its own (the messages are delivered later, on the message thread).
     one.world.roster->updateFromDecode ({}, "Q1BBB", now, false);
-    testhelpers::runMessageLoopFor (50);
+    ASSERT_TRUE (testhelpers::runPostedWork (2));   // the roster's update, then its announcement
     EXPECT_FALSE (one.card->getHeardIcon().isVisible());
 
     one.world.roster->updateFromDecode ({}, "Q1AAA", now, false);

@@ -92,6 +92,18 @@ namespace
 
         return count;
     }
+
+    /** Runs the message loop until the update the panel gathers from what was announced so far has run:
+        the announcements are delivered, then a timer started after them with the same delay has fired. */
+    bool runPastGatheredUpdate()
+    {
+        if (! testhelpers::runPostedWork (2))
+            return false;
+
+        auto fired = std::make_shared<bool> (false);
+        juce::Timer::callAfterDelay (ActivatorDetail::gatherMs, [fired] { *fired = true; });
+        return testhelpers::runMessageLoopUntil ([fired] { return *fired; });
+    }
 }
 
 //==============================================================================
@@ -304,7 +316,7 @@ TEST_F (ActivatorDetailTest, rowButtonsStayTheSameComponentsUntilWhatTheyDoChang
     add (makeMessage ("Q1XXX", "CQ Q1XXX JN47", today() + 12 * hour + 30'000));
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return text (panel.getLastHeardLabel()).endsWith (", Tx odd"); }))
         << text (panel.getLastHeardLabel());
-    testhelpers::runMessageLoopFor (3 * ActivatorDetail::gatherMs);
+    ASSERT_TRUE (runPastGatheredUpdate());
     panel.refresh();
 
     const auto unchanged = buttonsOf();
@@ -647,7 +659,7 @@ TEST_F (ActivatorDetailTest, aFloodOfDecodesRewritesTheHistoryAFewTimesAndEndsCo
 
     testhelpers::runMessageLoopUntil ([&] { return done.load(); }, 20000);
     receiver.join();
-    testhelpers::runMessageLoopFor (3 * ActivatorDetail::gatherMs);
+    ASSERT_TRUE (runPastGatheredUpdate());
 
     const auto shown = juce::StringArray::fromLines (panel.getMessageHistory().getText().trimEnd());
     EXPECT_EQ (shown.size(), 1 + numDecodes / 3);

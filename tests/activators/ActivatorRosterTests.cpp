@@ -233,7 +233,7 @@ TEST (ActivatorRoster, everyUpdateAnnouncesTheCallsignOnTheMessageThread)
     EXPECT_EQ (collector.messages.joinIntoString (","), "Q1AAA,Q2BBB");
 
     roster.purge (now + 1000 * minute);   // removals are not announced
-    testhelpers::runMessageLoopFor (50);
+    ASSERT_TRUE (testhelpers::runPostedWork (2));
     EXPECT_EQ (collector.messages.size(), 2);
 
     roster.removeActionListener (&collector);

@@ -410,7 +410,7 @@ TEST_F (AlertPlayerTest, theReceiveThreadDecidesWithoutWaitingForTheMessageThrea
         EXPECT_TRUE (played().isEmpty());
     }
 
-    testhelpers::runMessageLoopFor (20);   // the posted sound starts here
+    testhelpers::runPostedWork();   // the posted sound starts here
 }
 
 //==============================================================================

@@ -127,12 +127,16 @@ namespace maintest
 
             main = std::make_unique<MainComponent> (options);
             port = main->getLink().getBoundPort();
+
+            markerLine.header.id = "WSJT-X";
+            markerLine.message = "END OF WHAT WAS SENT";
+            marker = wsjtx::makeReply (main->getLink().id, markerLine);
         }
 
         ~Harness()
         {
             main = nullptr;
-            testhelpers::runMessageLoopFor (20);
+            settle();   // what the program posted before it went finds it gone
         }
 
         /** Sends a datagram as WSJT-X and runs the message loop until the program has handled it. */
@@ -141,42 +145,51 @@ namespace maintest
             return sendFrom (wsjtx, datagram);
         }
 
-        /** Sends a datagram from another program on the link. */
+        /** Sends a datagram from another program on the link, and waits until the link has taken it and
+            the message thread has run what it posted. False if it could not be sent or was never taken. */
         bool sendFrom (LoopbackPeer& peer, const juce::MemoryBlock& datagram)
         {
+            const auto taken = main->getLink().getNumDatagramsTaken();
+
             if (! peer.send (port, datagram))
+                return false;
+
+            if (! testhelpers::runMessageLoopUntil ([&] { return main->getLink().getNumDatagramsTaken() > taken; }, timeoutMs))
                 return false;
 
             settle();
             return true;
         }
 
-        /** Runs the message loop long enough for the receive thread and every posted update to finish. */
-        void settle (int ms = 120)
+        /** Runs the message loop until the work posted so far has run, and the work that it posted in turn
+            (a store's change, a coalesced rebuild, the highlights it asks for): each round posts a marker
+            and runs the loop until the marker has run, which is after everything posted before it. */
+        void settle()
         {
-            testhelpers::runMessageLoopFor (ms);
+            EXPECT_TRUE (testhelpers::runPostedWork (settleRounds, timeoutMs));
         }
 
         /** Every datagram WSJT-X has received from the program so far, in order. */
-        std::vector<juce::MemoryBlock> received (int quietMs = 150)
+        std::vector<juce::MemoryBlock> received()
         {
-            return receivedBy (wsjtx, quietMs);
+            return receivedBy (wsjtx);
         }
 
-        /** Every datagram another program on the link has received so far, in order. */
-        static std::vector<juce::MemoryBlock> receivedBy (LoopbackPeer& peer, int quietMs = 150)
+        /** Every datagram another program on the link has received from the program so far, in order: the
+            posted work runs first, then a marker goes to the peer after everything the program sent it,
+            and what arrives before the marker is the answer. */
+        std::vector<juce::MemoryBlock> receivedBy (LoopbackPeer& peer)
         {
-            std::vector<juce::MemoryBlock> datagrams;
+            settle();
 
-            for (;;)
-            {
-                const auto block = peer.receive (quietMs);
+            // The program's own socket keeps the order of what it sends; once it is closed, the last
+            // datagrams it sent are on their way already, ahead of one sent afterwards.
+            if (main != nullptr)
+                EXPECT_TRUE (main->getLink().sendReply (markerLine, "127.0.0.1", peer.getPort()));
+            else
+                EXPECT_TRUE (markerSender.send (peer.getPort(), marker));
 
-                if (block.isEmpty())
-                    return datagrams;
-
-                datagrams.push_back (block);
-            }
+            return peer.receiveUntil (marker, timeoutMs);
         }
 
         /** Stores spots in the SOTA source as if it had fetched them. */
@@ -190,6 +203,12 @@ namespace maintest
             main->getPotaSpots().addSpot (main->getPotaSpots().parseSpot (*s.toVar().getDynamicObject()));
         }
 
+        /** How long a wait may take before the test fails: it only bounds a failure. */
+        static constexpr int timeoutMs = 10000;
+
+        /** Posted work that posts more work is run through this many rounds (see settle()). */
+        static constexpr int settleRounds = 4;
+
         testhelpers::TempFolder folder;
         LoopbackHttpServer services;
         LoopbackPeer wsjtx;
@@ -200,5 +219,10 @@ namespace maintest
         juce::String clipboard;
         std::unique_ptr<MainComponent> main;
         int port = -1;
+
+    private:
+        WSJTXDecode markerLine;            // a Reply echoing it marks the end of what a peer was sent
+        juce::MemoryBlock marker;
+        LoopbackPeer markerSender;         // sends the marker once the program is gone
     };
 }

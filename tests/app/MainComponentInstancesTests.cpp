@@ -185,26 +185,26 @@ TEST (MainComponentInstances, theProgramFollowsTheActiveInstanceAndAnswersEachAt
         EXPECT_EQ (main.getRadioField().getText(), step.radio);
         EXPECT_EQ (main.getInstanceSelector().isVisible(), step.selectorShown);
 
-        Harness::receivedBy (rig, 50);
-        Harness::receivedBy (jtdx, 50);
+        h.receivedBy (rig);
+        h.receivedBy (jtdx);
         ASSERT_TRUE (pressDelete (main));
 
         auto& other = step.clearGoesTo == &rig ? jtdx : rig;
-        EXPECT_EQ (describe (Harness::receivedBy (*step.clearGoesTo)), juce::StringArray ("Clear"));
-        EXPECT_TRUE (Harness::receivedBy (other, 50).empty());
+        EXPECT_EQ (describe (h.receivedBy (*step.clearGoesTo)), juce::StringArray ("Clear"));
+        EXPECT_TRUE (h.receivedBy (other).empty());
     }
 
     // A card's Configure goes to the instance followed; a Reply to the one that decoded the line.
     ASSERT_TRUE (main.getLink().sendConfigure ("Q1AAA", "JN35"));
-    EXPECT_EQ (describe (Harness::receivedBy (jtdx)), juce::StringArray ("Configure Q1AAA"));
+    EXPECT_EQ (describe (h.receivedBy (jtdx)), juce::StringArray ("Configure Q1AAA"));
 
     h.now += second;
     ASSERT_TRUE (h.sendFrom (rig, withId (capture ("00_Heartbeat_schema2.hex"), rigId)));
     const auto cq = withId (capture ("02_Decode_new_CQ_K1ABC_FN42.hex"), rigId);
     auto decode = std::get<WSJTXDecode> (*wsjtx::decodeDatagram (cq.getData(), cq.getSize()));
     ASSERT_TRUE (main.getLink().sendReply (decode));
-    EXPECT_EQ (Harness::receivedBy (rig).size(), 1u);
-    EXPECT_TRUE (Harness::receivedBy (jtdx, 50).empty());
+    EXPECT_EQ (h.receivedBy (rig).size(), 1u);
+    EXPECT_TRUE (h.receivedBy (jtdx).empty());
 }
 
 //==============================================================================
@@ -294,8 +294,8 @@ TEST (MainComponentInstances, coloursStayOnlyInTheFollowedWindowAndGoFromOneThat
     {
         SCOPED_TRACE (step.what);
         step.act();
-        EXPECT_EQ (describe (Harness::receivedBy (rig)), step.toRig);
-        EXPECT_EQ (describe (Harness::receivedBy (jtdx)), step.toJtdx);
+        EXPECT_EQ (describe (h.receivedBy (rig)), step.toRig);
+        EXPECT_EQ (describe (h.receivedBy (jtdx)), step.toJtdx);
     }
 }
 
@@ -317,7 +317,7 @@ TEST (MainComponentInstances, decodesFromEveryInstanceKnowWhichOneHeardThem)
     const auto t = maintest::msOfDay (h.now - 15 * second);
     ASSERT_TRUE (h.sendFrom (rig, maintest::decode ("CQ SOTA Q1AAA JN35", t, -5, rigId)));
     ASSERT_TRUE (h.sendFrom (jtdx, maintest::decode ("CQ SOTA Q1AAA JN35", t, -12, "JTDX")));
-    h.settle (250);
+    h.settle();
 
     juce::SharedResourcePointer<DataMessageHistory> history;
     const auto messages = history->messagesFrom ("Q1AAA");
@@ -375,7 +375,7 @@ TEST (MainComponentInstances, aPortHeldByAnotherProgramShowsInTheRadioFieldUntil
     // The other program quits: the link listens again, the field says so, and WSJT-X is heard.
     holder.release();
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { h.main->tick(); return h.main->getRadioField().getText() == "WSJT-X OFFLINE"; }));
-    // The receive thread logs the line just after the link's state changed, so it may land a moment later.
+    // The receive thread writes the line just after it clears the problem the field shows.
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return logText().contains ("WSJT-X link: listening on 127.0.0.1:"
                                                                                     + juce::String (held) + " now"); }))
         << logText();

@@ -376,7 +376,7 @@ TEST (MainComponent, aBurstOf500SpotsLeavesTheCardsOfTheSlowPathAfterOneRebuild)
         for (const auto& s : spotsOf (h.now))
         {
             h.addPotaSpot (s);
-            testhelpers::runMessageLoopFor (1);
+            h.settle();
         }
 
         h.settle();
@@ -539,7 +539,7 @@ TEST (MainComponent, aContactLoggedInWsjtxLandsInTheRunningLogAndReachesTheLogge
     const auto forwarded = loggedRecord (logger.receive(), id);
     EXPECT_EQ (id, "Skarvel");
     EXPECT_EQ (fieldsOf (forwarded), fieldsOf (ownFile));
-    EXPECT_TRUE (logger.receivesNothing());
+    EXPECT_TRUE (h.receivedBy (logger).empty());
 
     // The operator cancels the next contact's own file: the running log and the logger still get it.
     h.cancelSave = true;
@@ -552,7 +552,7 @@ TEST (MainComponent, aContactLoggedInWsjtxLandsInTheRunningLogAndReachesTheLogge
     ASSERT_TRUE (h.send (loggedAdifFrom ("Q7ZZZ")));
     EXPECT_EQ (readAdif (logFile.loadFileAsString()).getNumChildren(), 3);
     EXPECT_EQ (fieldsOf (loggedRecord (logger.receive(), id)), "call=Q7ZZZ|mode=FT8|band=20m");
-    EXPECT_TRUE (logger.receivesNothing());
+    EXPECT_TRUE (h.receivedBy (logger).empty());
 
     // A re-spot of the activator just worked offers the report sent in that contact.
     Status selected;
@@ -618,7 +618,7 @@ TEST (MainComponent, theLoggingSettingsTurnTheRunningLogAndForwardingOnOffAndEls
         else
             EXPECT_EQ (h.folder.folder.findChildFiles (juce::File::findFiles, false, "*.adi").size(), 1);
 
-        EXPECT_EQ (logger.receive (c.forwarded ? 2000 : 200).isEmpty(), ! c.forwarded);
+        EXPECT_EQ (h.receivedBy (logger).empty(), ! c.forwarded);
 
         const auto lines = log.getLines().joinIntoString ("\n");
         EXPECT_EQ (lines.contains ("Running log: could not append to "), c.logLineSaysSo) << lines;

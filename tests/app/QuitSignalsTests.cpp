@@ -34,7 +34,8 @@ TEST (QuitSignals, sigintAndSigtermAskTheMessageThreadToQuitAndTheOldHandlersCom
         // Signals arriving together before the loop runs still ask once per reading, never crash.
         std::raise (SIGTERM);
         std::raise (SIGTERM);
-        testhelpers::runMessageLoopFor (100);
+        EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return calls > 2; }, 2000));
+        testhelpers::runPostedWork();
         EXPECT_EQ (calls, 3);
         EXPECT_TRUE (onMessageThread);
     }

@@ -67,24 +67,22 @@ TEST (Application, secondStartLeavesOneInstanceAndTheFirstWindowUnchanged)
     ASSERT_TRUE (testhelpers::waitUntil ([] { return skarvelWindows().size() == 1; }, 60000))
         << "the first instance opened no window";
 
-    // On a busy machine the window may still be settling: take its geometry once it holds still.
+    // The window is placed before it goes on the desktop: at the left edge, its client area 710 by 750.
     juce::StringArray before;
     testhelpers::waitUntil ([&before]
     {
-        auto now = skarvelWindows();
-        const auto settled = now.size() == 1 && now == before;
-        before = now;
-        juce::Thread::sleep (300);
-        return settled;
+        before = skarvelWindows();
+        return before.size() == 1 && before[0].contains (" 710x750+0+");
     }, 10000);
-    ASSERT_EQ (before.size(), 1) << "the first window did not hold still";
+    ASSERT_EQ (before.size(), 1) << "the first window did not open at its place";
 
     juce::ChildProcess second;
     ASSERT_TRUE (second.start (inPrivateNetwork (app.getFullPathName()), 0));
     EXPECT_TRUE (second.waitForProcessToFinish (60000)) << "the second instance kept running";
     EXPECT_EQ (second.getExitCode(), 0u);
 
-    juce::Thread::sleep (500);
+    // Nothing of the second start reaches the first on this system (the framework broadcasts the command
+    // line to nobody here): once the second has ended, the first is as it will stay.
     EXPECT_TRUE (first.isRunning());
     EXPECT_EQ (skarvelWindows(), before);
 

@@ -56,6 +56,6 @@ TEST (StatusStrip, theRadioFieldFollowsTheLinkWhicheverComesFirst)
     s.strip.radioChanged();
     s.radio.timerCallback();
     EXPECT_TRUE (s.settlesOn (StatusStrip::offlineText, false));
-    testhelpers::runMessageLoopFor (20);
+    ASSERT_TRUE (testhelpers::runPostedWork (2));   // the update asked for has run, and left it so
     EXPECT_EQ (s.field(), StatusStrip::offlineText);
 }

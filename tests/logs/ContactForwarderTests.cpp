@@ -4,6 +4,7 @@
 #include "support/PrivateNetwork.h"
 #include "wsjtx/LoopbackPeer.h"
 #include "wsjtx/RecordingListener.h"
+#include "wsjtx/WSJTXCodec.h"
 
 #include <thread>
 
@@ -13,6 +14,15 @@ namespace
 {
     const juce::String potaContact ("<adif_ver:5>3.1.0<programid:6>WSJT-X<EOH>\n"
                                     "<call:5>K1ABC <mode:3>FT8 <SIG:4>POTA <SIG_INFO:7>US-1234 <POTA_REF:7>US-1234 <EOR>\n");
+
+    /** True when the logger has received nothing from the forwarder: a contact it forwards now, after
+        everything else, is the first datagram to arrive. */
+    bool receivedNothingFrom (ContactForwarder& forwarder, LoopbackPeer& logger)
+    {
+        const juce::String marker ("<call:5>Q0END <EOR>\n");
+        return forwarder.send ("127.0.0.1", logger.getPort(), "marker", marker)
+                && logger.receiveUntil (wsjtx::makeLoggedAdif ("marker", marker)).empty();
+    }
 }
 
 TEST (ContactForwarder, aContactReachesTheLoggerAsALoggedAdifWithItsReferencesAndOurId)
@@ -48,7 +58,7 @@ TEST (ContactForwarder, aContactReachesTheLoggerAsALoggedAdifWithItsReferencesAn
     expected.add ("Forward Contacts: K1ABC sent to " + target + " as Skarvel");
     expected.add ("Forward Contacts: Q2BBB/P sent to " + target + " as Shack PC");
     EXPECT_EQ (log.getLines(), expected);
-    EXPECT_TRUE (logger.receivesNothing());
+    EXPECT_TRUE (receivedNothingFrom (forwarder, logger));
 }
 
 TEST (ContactForwarder, anUnusableAddressOrPortSendsNothingAndSaysSoOnce)
@@ -75,7 +85,7 @@ TEST (ContactForwarder, anUnusableAddressOrPortSendsNothingAndSaysSoOnce)
     EXPECT_EQ (log.getLines().size(), 1);
 
     EXPECT_EQ (forwarder.getNumSent(), 0);
-    EXPECT_TRUE (logger.receivesNothing());
+    EXPECT_TRUE (receivedNothingFrom (forwarder, logger));
 }
 
 // Multicast only inside a network namespace of the test's own.

@@ -38,7 +38,7 @@ TEST (Debouncer, ABurstRunsOnceAfterTheQuietInterval)
     const auto lastTrigger = triggerEvery (d, 20, 300);
 
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! d.calls.empty(); }, 2000));
-    testhelpers::runMessageLoopFor (500);
+    testhelpers::runPostedWork();   // a run stops both timers: nothing more can come
 
     ASSERT_EQ (d.calls.size(), 1u);
     EXPECT_GE (d.calls[0] - lastTrigger, 150.0);   // JUCE timers may fire a little early

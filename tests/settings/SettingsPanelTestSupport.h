@@ -66,7 +66,7 @@ namespace settingspaneltest
             if (auto* editor = label->getCurrentTextEditor())
                 editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
 
-        testhelpers::runMessageLoopFor (30);
+        testhelpers::runPostedWork (2);
     }
 
     /** A tenth of a second of a quiet tone as a WAV file. */

@@ -104,7 +104,7 @@ namespace
         void set (const juce::Identifier& id, const juce::var& value)
         {
             settings.setProperty (id, value, nullptr);
-            testhelpers::runMessageLoopFor (20);   // the rows hear of it asynchronously
+            testhelpers::runPostedWork (2);   // the rows hear of it asynchronously
         }
 
         juce::ValueTree settings { SettingsIds::SKARVEL_SETTINGS };
@@ -184,7 +184,7 @@ TEST_F (SettingsPanelTest, numericRowsKeepOnlyTheirCharactersWhenAnEditIsCommitt
 
         // ... and a value committed whole (pasted, dropped) is filtered once it is stored.
         settings.removeProperty (c.setting, nullptr);
-        testhelpers::runMessageLoopFor (20);
+        testhelpers::runPostedWork (2);
         labelOf (r)->setText (c.typed, juce::sendNotificationSync);
 
         EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return settings[c.setting].toString() == c.stored; }, 1000))
@@ -549,7 +549,7 @@ TEST_F (SettingsPanelTest, myLogsListsFilesAddedByBrowsingOrDroppingAndShowsMiss
     logs.filesDropped ({ kept.getFullPathName(), other.getFullPathName(), "relative.adi" }, 10, 10);
     EXPECT_EQ (logs.getPaths(), juce::StringArray (kept.getFullPathName(), gone.getFullPathName(), other.getFullPathName()));
 
-    testhelpers::runMessageLoopFor (20);
+    testhelpers::runPostedWork (2);
     ASSERT_EQ (logs.getNumLines(), 3);
     EXPECT_EQ (logs.getHeight(), 3 * LogFilesPropertyComponent::lineHeight) << "the row grows by a line per file";
     EXPECT_NE (logs.getLine (0).findColour (juce::Label::textColourId), juce::Colours::red);

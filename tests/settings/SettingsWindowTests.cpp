@@ -69,7 +69,7 @@ TEST_F (SettingsWindowTest, opensBesideTheMainComponentAndIsRaisedRatherThanOpen
     mainComponent.setTopLeftPosition (0, 0);
     first->setTopLeftPosition (300, 200);
     open();
-    testhelpers::runMessageLoopFor (50);
+    testhelpers::runPostedWork (2);
 
     EXPECT_EQ (window.getComponent(), first);
     EXPECT_EQ (countWindowsNamed ("Settings"), 1);

@@ -207,7 +207,7 @@ TEST (PotaRespotter, aSecondPostWhileOneIsOnItsWayIsRefusedAndTheWorkerStopsWith
     }
 
     // Destroyed while waiting: the request was cancelled and nobody is told anything afterwards.
-    testhelpers::runMessageLoopFor (50);
+    ASSERT_TRUE (testhelpers::runPostedWork());
     EXPECT_FALSE (called);
     EXPECT_EQ (service.getRequests().size(), 1u);
 }

@@ -226,14 +226,16 @@ TEST (PotaSpots, FirstFetchComesOneSecondAfterConstruction)
     PotaSpots source (spottest::makeSettings(), server.getBaseUrl());
     const auto start = juce::Time::getMillisecondCounterHiRes();
 
-    testhelpers::runMessageLoopFor (700);
-    EXPECT_EQ (server.getRequestCount (listPath), 0);
+    // None in the first 700 ms: the first request, when it comes, comes later.
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return server.getRequestCount (listPath) > 0; }, 10000));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 700.0);
 
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return source.getSpots().getNumChildren() == 1; }, 10000));
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 950.0);
 
-    // The next poll is two minutes away.
-    testhelpers::runMessageLoopFor (300);
+    // The next poll is two minutes away: the fetch ends without another.
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! source.isFetching(); }));
+    ASSERT_TRUE (testhelpers::runPostedWork());
     EXPECT_EQ (server.getRequestCount (listPath), 1);
 }
 
@@ -249,14 +251,14 @@ TEST (PotaSpots, DestroyedWhileTheServerNeverAnswers)
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return server.getHangingCount() == 1; }));
 
     source->refresh();    // a fetch still running is not doubled
-    testhelpers::runMessageLoopFor (100);
+    ASSERT_TRUE (testhelpers::runPostedWork());
     EXPECT_EQ (server.getRequestCount (listPath), 1);
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     source.reset();
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0);
 
-    testhelpers::runMessageLoopFor (50);   // nothing posted reaches the destroyed source
+    testhelpers::runPostedWork();   // nothing posted reaches the destroyed source
 }
 
 TEST (PotaSpots, DestroyedWhileItsFetchWaitsForTheMessageThread)
@@ -273,7 +275,7 @@ TEST (PotaSpots, DestroyedWhileItsFetchWaitsForTheMessageThread)
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 2000.0);
     EXPECT_EQ (server.getRequestCount (listPath), 0);
 
-    testhelpers::runMessageLoopFor (50);
+    testhelpers::runPostedWork();
 }
 
 TEST (PotaSpots, PostedSpotsNeverReachADestroyedSource)
@@ -284,5 +286,5 @@ TEST (PotaSpots, PostedSpotsNeverReachADestroyedSource)
     EXPECT_TRUE (source->ingestAnswer (spottest::listJson<PotaSpot> ({ { 1, "Q1AAA" }, { 2, "Q1BBB" } }), 30));
     source.reset();                       // two addSpot calls are still waiting in the queue
 
-    EXPECT_TRUE (spottest::drainPostedCalls());
+    EXPECT_TRUE (testhelpers::runPostedWork());
 }

@@ -141,7 +141,7 @@ TEST (ServiceAnswers, SotaSummitWithoutPositionLeavesTheSpotWithoutOne)
     source.getSummits().addActionListener (&announcements);
     ASSERT_TRUE (spottest::fetchNow (source));
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return announcements.codes.contains ("Q1/AB-001"); }));
-    ASSERT_TRUE (spottest::drainPostedCalls());
+    ASSERT_TRUE (testhelpers::runPostedWork());
     source.getSummits().removeActionListener (&announcements);
 
     const auto spot = spotOf (source.getSpots(), "Q1AAA/P");

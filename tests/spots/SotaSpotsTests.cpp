@@ -161,7 +161,9 @@ TEST (SotaSpots, TenSpotsOfANewSummitGiveOneSummitFetch)
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return countWithPosition (source.getSpots()) == 10; }));
     EXPECT_EQ (watcher.changed, 30);     // three properties on each spot, each seen by the listeners
 
-    testhelpers::runMessageLoopFor (200);
+    // The summit thread goes through the nine codes still queued, finds them known and ends.
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! source.getSummits().isFetching(); }));
+    ASSERT_TRUE (testhelpers::runPostedWork());
     EXPECT_EQ (server.getRequestCount (summitPath), 1);
 
     const auto spot = source.getSpots().getChild (0);
@@ -191,7 +193,8 @@ TEST (SotaSpots, AnUnreachableSummitLeavesSpotsWithoutPositionAndIsTriedAgain)
 
     ASSERT_TRUE (spottest::fetchNow (source));
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return server.getRequestCount (summitPath) == 1; }));
-    testhelpers::runMessageLoopFor (300);
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! source.getSummits().isFetching(); }));
+    ASSERT_TRUE (testhelpers::runPostedWork (2));   // the failed answer, then its announcement
 
     EXPECT_FALSE (hasPosition (source.getSpots().getChild (0)));
     EXPECT_FALSE (source.getSummits().lookup ("").isValid());   // filed under the empty code
@@ -219,7 +222,8 @@ TEST (SotaSpots, ASpotWithoutASummitNeverGetsAPosition)
 
     ASSERT_TRUE (spottest::fetchNow (source));
     ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return server.getRequestCount (summitPath) == 1; }));
-    testhelpers::runMessageLoopFor (300);
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! source.getSummits().isFetching(); }));
+    ASSERT_TRUE (testhelpers::runPostedWork (2));   // the failed answer, then its announcement
     EXPECT_FALSE (hasPosition (source.getLatestSpot ("Q1BBB")));   // the announcement of the empty code
 
     server.setAnswer (epochPath, "e2");
@@ -250,7 +254,7 @@ TEST (SotaSpots, DestroyedWhileTheServerNeverAnswers)
         source.reset();
         EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0) << hangingPath;
 
-        testhelpers::runMessageLoopFor (50);
+        testhelpers::runPostedWork();   // nothing posted reaches the destroyed source
     }
 }
 
@@ -293,7 +297,7 @@ TEST (SotaSummits, OnlyPlainSummitReferencesGoIntoARequest)
 
     EXPECT_FALSE (summits.lookup ("../../spots/epoch").isValid());
     EXPECT_FALSE (summits.lookup ("").isValid());
-    testhelpers::runMessageLoopFor (200);
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! summits.isFetching(); }));
 
     EXPECT_TRUE (server.getRequestedPaths().isEmpty());
     EXPECT_EQ (log.getLines(), juce::StringArray ("SOTA summit reference not looked up: \"../../spots/epoch\""));
@@ -326,7 +330,7 @@ TEST (SotaSummits, CachedUnderTheAnswersCodeAndAnnouncedOnce)
 
     // The same record again is neither cached again nor announced again.
     summits.summitLoaded (SotaSummits::recordFromJson (summitJson()));
-    testhelpers::runMessageLoopFor (100);
+    ASSERT_TRUE (testhelpers::runPostedWork());   // an announcement would be a posted message
     EXPECT_EQ (announcements.codes.size(), 2);
 
     summits.removeActionListener (&announcements);
@@ -342,8 +346,8 @@ TEST (SotaSummits, APostedSummitNeverReachesADestroyedLookup)
 
     // The summit thread fetches and posts without the message loop running.
     ASSERT_TRUE (testhelpers::waitUntil ([&] { return server.getRequestCount (summitPath) == 1; }));
-    juce::Thread::sleep (300);
+    ASSERT_TRUE (testhelpers::waitUntil ([&] { return ! summits->isFetching(); }));
     summits.reset();
 
-    EXPECT_TRUE (spottest::drainPostedCalls());
+    EXPECT_TRUE (testhelpers::runPostedWork());
 }

@@ -167,14 +167,6 @@ namespace spottest
     };
 
     //==============================================================================
-    /** Runs the message loop until every call posted so far has run. */
-    inline bool drainPostedCalls()
-    {
-        auto done = std::make_shared<std::atomic<bool>> (false);
-        juce::MessageManager::callAsync ([done] { *done = true; });
-        return testhelpers::runMessageLoopUntil ([done] { return done->load(); }, 10000);
-    }
-
     /** Starts a fetch now and runs the message loop until it has ended and its spots are stored. */
     inline bool fetchNow (SpotterBase& source)
     {
@@ -183,7 +175,7 @@ namespace spottest
         if (! testhelpers::runMessageLoopUntil ([&] { return ! source.isFetching(); }, 20000))
             return false;
 
-        return drainPostedCalls();
+        return testhelpers::runPostedWork();
     }
 
     inline juce::ValueTree makeSettings (int maxSpotAge = 30)

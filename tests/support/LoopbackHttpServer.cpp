@@ -3,8 +3,32 @@
 #include <algorithm>
 
 #if ! JUCE_WINDOWS
- #include <csignal>
+ #include <sys/socket.h>
 #endif
+
+namespace
+{
+    /** Writes to the client. A client that has gone (a fetch cancelled because its source was destroyed)
+        only cuts the answer short: on Linux a plain write to its closed connection would end this whole
+        test process with SIGPIPE. */
+    void writeToClient (juce::StreamingSocket& socket, const char* data, int numBytes)
+    {
+       #if JUCE_WINDOWS
+        socket.write (data, numBytes);
+       #else
+        while (numBytes > 0)
+        {
+            const auto sent = ::send (socket.getRawSocketHandle(), data, (size_t) numBytes, MSG_NOSIGNAL);
+
+            if (sent <= 0)
+                return;
+
+            data += sent;
+            numBytes -= (int) sent;
+        }
+       #endif
+    }
+}
 
 //==============================================================================
 /** Reads one request from a socket and answers it. */
@@ -65,12 +89,6 @@ private:
 //==============================================================================
 LoopbackHttpServer::LoopbackHttpServer()
 {
-   #if ! JUCE_WINDOWS
-    // A client that gives up before its answer is written (a spot source destroyed mid-request) makes
-    // the write fail; without this the kernel's SIGPIPE would end the whole test program there.
-    std::signal (SIGPIPE, SIG_IGN);
-   #endif
-
     if (listener.createListener (0, "127.0.0.1"))
     {
         listenThread = std::make_unique<ListenThread> (*this);
@@ -279,7 +297,7 @@ void LoopbackHttpServer::handleConnection (juce::StreamingSocket& socket, juce::
         requestBody.append (static_cast<const char*> (head.getData()) + headBytes, head.getSize() - headBytes);
 
     if (headerValue (request.head, "Expect").equalsIgnoreCase ("100-continue"))
-        socket.write ("HTTP/1.1 100 Continue\r\n\r\n", 25);
+        writeToClient (socket, "HTTP/1.1 100 Continue\r\n\r\n", 25);
 
     const auto contentLength = (size_t) juce::jmax (0, headerValue (request.head, "Content-Length").getIntValue());
 
@@ -339,8 +357,8 @@ void LoopbackHttpServer::handleConnection (juce::StreamingSocket& socket, juce::
              << "Connection: close\r\n\r\n";
 
     const auto headText = response.toStdString();
-    socket.write (headText.data(), (int) headText.size());
+    writeToClient (socket, headText.data(), (int) headText.size());
 
     if (! body.empty())
-        socket.write (body.data(), (int) body.size());
+        writeToClient (socket, body.data(), (int) body.size());
 }

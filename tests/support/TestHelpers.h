@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include <unistd.h>
 
@@ -38,7 +40,24 @@ namespace testhelpers
             if (juce::Time::getMillisecondCounterHiRes() > end)
                 return condition();
 
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+
+        return true;
+    }
+
+    /** Runs the message loop until everything posted to it so far has run: a marker posted now runs
+        after all of it. Each further round also runs what the work of the round before posted in turn
+        (an async update that announces a change, which a listener answers with one more). */
+    inline bool runPostedWork (int rounds = 1, int timeoutMs = 10000)
+    {
+        for (int round = 0; round < rounds; ++round)
+        {
+            auto done = std::make_shared<std::atomic<bool>> (false);
+            juce::MessageManager::callAsync ([done] { *done = true; });
+
+            if (! runMessageLoopUntil ([done] { return done->load(); }, timeoutMs))
+                return false;
         }
 
         return true;

@@ -11,7 +11,7 @@ TEST (DelayedCall, callsOnceAndOnlyTheLatestFunction)
     call.start (20, [&] { ++second; });
 
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return second > 0; }));
-    testhelpers::runMessageLoopFor (100);
+    testhelpers::runPostedWork();   // nothing waits any more: nothing else can come
 
     EXPECT_EQ (first, 0);
     EXPECT_EQ (second, 1);
@@ -30,6 +30,11 @@ TEST (DelayedCall, destroyedBeforeItsTimeNeitherCallsNorKeepsTheFunction)
     }
 
     EXPECT_EQ (captured.use_count(), 1);   // nothing left waiting to run, nothing leaked
-    testhelpers::runMessageLoopFor (150);
+
+    // A call started afterwards with the same delay has run: the time of the destroyed one has passed.
+    auto later = false;
+    DelayedCall marker;
+    marker.start (50, [&later] { later = true; });
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([&later] { return later; }));
     EXPECT_EQ (*captured, 0);
 }

@@ -40,8 +40,11 @@ TEST (TooltipsOnHover, aTooltipWindowLivesOnlyWhileTheMouseIsNearAComponentWithA
     EXPECT_TRUE (tooltips.hasTooltipWindow());
 
     // Back on it within the moment: still there after the moment has passed.
+    // (A timer started now with the same delay fires after the moment that began when the mouse left.)
     tooltips.mouseEnter (mouseEventAt (play));
-    testhelpers::runMessageLoopFor (TooltipsOnHover::lingerMs + 200);
+    auto momentPassed = std::make_shared<bool> (false);
+    juce::Timer::callAfterDelay (TooltipsOnHover::lingerMs, [momentPassed] { *momentPassed = true; });
+    ASSERT_TRUE (testhelpers::runMessageLoopUntil ([momentPassed] { return *momentPassed; }));
     EXPECT_TRUE (tooltips.hasTooltipWindow());
 
     // Gone for good: so is the window.

@@ -1,4 +1,5 @@
 #include "support/Snapshot.h"
+#include "support/TestHelpers.h"
 #include "ui/CharIconButton.h"
 #include "ui/CharIconLabel.h"
 #include "ui/GuiClass.h"
@@ -56,8 +57,8 @@ TEST (IconButton, drawsOnlyWhatItsCallbackDrawsWithTheStateFlags)
     EXPECT_NEAR (drawn.getX(), 5, 1);
     EXPECT_NEAR (drawn.getRight(), 20, 1);
 
-    button.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    button.triggerClick();   // the click arrives as a message
+    EXPECT_TRUE (testhelpers::runPostedWork());
     EXPECT_EQ (clicks, 1);
 }
 

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 /** A stand-in for WSJT-X in tests: a UDP socket on 127.0.0.1 that sends datagrams and catches the replies. */
 class LoopbackPeer
 {
@@ -31,10 +33,28 @@ public:
         return numBytes > 0 ? juce::MemoryBlock (buffer, (size_t) numBytes) : juce::MemoryBlock();
     }
 
-    /** True if no datagram arrives within the time. */
-    bool receivesNothing (int timeoutMs = 200)
+    /** Every datagram that arrives before the marker, in order; the marker itself is taken too. Whoever
+        sends the marker sends it from the socket whose datagrams are awaited, after them: so what comes
+        before it is all they sent. An empty list and a failure when the marker never comes. */
+    std::vector<juce::MemoryBlock> receiveUntil (const juce::MemoryBlock& marker, int timeoutMs = 10000)
     {
-        return receive (timeoutMs).isEmpty();
+        std::vector<juce::MemoryBlock> datagrams;
+
+        for (;;)
+        {
+            auto block = receive (timeoutMs);
+
+            if (block.isEmpty())
+            {
+                ADD_FAILURE() << "the marker never arrived";
+                return {};
+            }
+
+            if (block == marker)
+                return datagrams;
+
+            datagrams.push_back (std::move (block));
+        }
     }
 
 private:

@@ -41,7 +41,7 @@ TEST (RadioStatus, goesOfflineAfterSilenceAndStaysOnlineWhileHeardFrom)
     EXPECT_EQ (counter.changes, 1);
 
     EXPECT_TRUE (testhelpers::runMessageLoopUntil ([&] { return ! (bool) status.online.getValue(); }, 3000));
-    testhelpers::runMessageLoopFor (50);
+    ASSERT_TRUE (testhelpers::runPostedWork());   // the value's listeners hear of it asynchronously
     EXPECT_EQ (counter.changes, 2);
 
     // Further ticks change nothing.

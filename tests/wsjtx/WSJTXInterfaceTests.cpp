@@ -25,6 +25,17 @@ namespace
         return DatagramBuilder().header (0, 2, id).u32 (3).utf8 ("2.6.1").utf8 ("").block();
     }
 
+    /** True when the peer has received nothing from the link: a Reply the link sends it now, after
+        everything else it sent, is the first datagram to arrive. */
+    bool receivedNothingFrom (WSJTXInterface& link, LoopbackPeer& peer)
+    {
+        WSJTXDecode marker;
+        marker.message = "END OF WHAT WAS SENT";
+
+        return link.sendReply (marker, "127.0.0.1", peer.getPort())
+                && peer.receiveUntil (wsjtx::makeReply (link.id, marker)).empty();
+    }
+
     /** An interface listening on a free port of this machine, with a recording listener. */
     struct ConnectedInterface
     {
@@ -136,14 +147,15 @@ TEST (WSJTXInterface, everyHandledTypeReachesItsSlotOnTheReceiveThread)
         { "10_WSPRDecode_offair.hex",                  "wsprDecode", "" },
     };
 
+    // Each is sent once the link has taken the one before: the order of the slots is the order sent.
     for (const auto& e : expected)
     {
+        const auto taken = c.link.getNumDatagramsTaken();
         ASSERT_TRUE (peer.send (c.port, capture (e.file)));
-        juce::Thread::sleep (5);   // keep the order on the wire
+        ASSERT_TRUE (testhelpers::waitUntil ([&] { return c.link.getNumDatagramsTaken() > taken; }));
     }
 
     ASSERT_TRUE (c.listener.waitForCalls (7));
-    juce::Thread::sleep (50);
     const auto calls = c.listener.getCalls();
     ASSERT_EQ (calls.size(), 7u);
 
@@ -181,7 +193,7 @@ TEST (WSJTXInterface, theListenerAddedLastIsCalledFirst)
     LoopbackPeer peer;
     peer.send (link.getBoundPort(), heartbeat());
     ASSERT_TRUE (first.waitForCalls (2));
-    juce::Thread::sleep (50);
+    ASSERT_TRUE (testhelpers::waitUntil ([&] { return link.getNumDatagramsTaken() == 1; }));   // every listener called
 
     const auto calls = first.getCalls();
     ASSERT_EQ (calls.size(), 2u);
@@ -227,19 +239,19 @@ TEST (WSJTXInterface, eachSendGoesToItsOwnInstanceNeverToTheLatestDatagram)
     c.link.setTarget ("WSJT-X");
     ASSERT_TRUE (c.link.sendConfigure ("K1ABC", "FN42ab"));
     EXPECT_EQ (wsjtx.receive(), wsjtx::makeConfigure ("Skarvel", "K1ABC", "FN42"));
-    EXPECT_TRUE (jtdx.receivesNothing());
+    EXPECT_TRUE (receivedNothingFrom (c.link, jtdx));
 
     // Datagrams that fail the magic test, from another program, redirect nothing.
     ASSERT_TRUE (stray.send (c.port, DatagramBuilder().u32 (0xdeadbeef).u32 (2).u32 (0).block()));
     ASSERT_TRUE (stray.send (c.port, DatagramBuilder().bytes ({ 0xad, 0xbc }).block()));
     ASSERT_TRUE (c.link.sendClear());
     EXPECT_EQ (wsjtx.receive(), wsjtx::makeClear ("Skarvel"));
-    EXPECT_TRUE (stray.receivesNothing());
+    EXPECT_TRUE (receivedNothingFrom (c.link, stray));
 
     c.link.setTarget ("JTDX");
     ASSERT_TRUE (c.link.sendClear());
     EXPECT_EQ (jtdx.receive(), wsjtx::makeClear ("Skarvel"));
-    EXPECT_TRUE (wsjtx.receivesNothing());
+    EXPECT_TRUE (receivedNothingFrom (c.link, wsjtx));
 
     // A Reply goes to the program that decoded the line (its header's id), which alone can answer it;
     // a line from a program never heard goes to the target.
@@ -259,7 +271,7 @@ TEST (WSJTXInterface, eachSendGoesToItsOwnInstanceNeverToTheLatestDatagram)
     // A highlight names its instance.
     ASSERT_TRUE (c.link.sendHighlightCallsign ("WSJT-X", "K1ABC", {}, {}));
     EXPECT_EQ (wsjtx.receive(), wsjtx::makeHighlightCallsign ("Skarvel", "K1ABC", {}, {}));
-    EXPECT_TRUE (jtdx.receivesNothing());
+    EXPECT_TRUE (receivedNothingFrom (c.link, jtdx));
 
     // A restarted instance speaks from a new port: its messages follow it there.
     LoopbackPeer restarted;
@@ -314,7 +326,7 @@ TEST (WSJTXInterface, anOversizedDatagramIsDroppedAndNamesNoSender)
     ASSERT_TRUE (wsjtx.send (c.port, largest));
 
     ASSERT_TRUE (c.listener.waitForCalls (2));
-    juce::Thread::sleep (50);
+    ASSERT_TRUE (testhelpers::waitUntil ([&] { return c.link.getNumDatagramsTaken() == 3; }));
 
     const auto calls = c.listener.getCalls();
     ASSERT_EQ (calls.size(), 2u);
@@ -348,7 +360,7 @@ TEST (WSJTXInterface, eachKindOfBadDatagramIsLoggedOnceAndTheLinkGoesOn)
 
     ASSERT_TRUE (peer.send (c.port, heartbeat()));
     ASSERT_TRUE (c.listener.waitForCalls (1));
-    juce::Thread::sleep (50);
+    ASSERT_TRUE (testhelpers::waitUntil ([&] { return c.link.getNumDatagramsTaken() == 3 * std::size (cases) + 1; }));
 
     EXPECT_EQ (c.listener.getCalls().size(), 1u);
 
@@ -480,13 +492,13 @@ TEST (CallsignHighlighter, colourItsInstanceOnlyAndTakesAwayExactlyWhatItColoure
     ASSERT_TRUE (highlighter.apply ("WSJT-X", { { "K1ABC", 1 }, { "W9XYZ", 0 } }));
     EXPECT_EQ (wsjtx.receive(), coloured ("K1ABC", 1));
     EXPECT_EQ (wsjtx.receive(), coloured ("W9XYZ", 0));
-    EXPECT_TRUE (jtdx.receivesNothing());
+    EXPECT_TRUE (receivedNothingFrom (c.link, jtdx));
 
     // What already shows is not sent again; what is no longer wanted goes, one call at a time.
     ASSERT_TRUE (highlighter.apply ("WSJT-X", { { "W9XYZ", 0 }, { "JA1XYZ", 1 } }));
     EXPECT_EQ (wsjtx.receive(), uncoloured ("K1ABC"));
     EXPECT_EQ (wsjtx.receive(), coloured ("JA1XYZ", 1));
-    EXPECT_TRUE (wsjtx.receivesNothing());
+    EXPECT_TRUE (receivedNothingFrom (c.link, wsjtx));
     EXPECT_EQ (highlighter.getHighlightedCallsigns ("WSJT-X"), juce::StringArray ({ "JA1XYZ", "W9XYZ" }));
 
     ASSERT_TRUE (highlighter.apply ("JTDX", { { "K1ABC", 1 } }));
@@ -497,8 +509,8 @@ TEST (CallsignHighlighter, colourItsInstanceOnlyAndTakesAwayExactlyWhatItColoure
     EXPECT_EQ (wsjtx.receive(), uncoloured ("JA1XYZ"));
     EXPECT_EQ (wsjtx.receive(), uncoloured ("W9XYZ"));
     EXPECT_EQ (jtdx.receive(), uncoloured ("K1ABC"));
-    EXPECT_TRUE (wsjtx.receivesNothing());
-    EXPECT_TRUE (jtdx.receivesNothing());
+    EXPECT_TRUE (receivedNothingFrom (c.link, wsjtx));
+    EXPECT_TRUE (receivedNothingFrom (c.link, jtdx));
     EXPECT_TRUE (highlighter.getBook().getInstances().isEmpty());
 }
 

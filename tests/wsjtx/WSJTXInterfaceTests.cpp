@@ -326,7 +326,15 @@ TEST (WSJTXInterface, anOversizedDatagramIsDroppedAndNamesNoSender)
     ASSERT_TRUE (wsjtx.send (c.port, largest));
 
     ASSERT_TRUE (c.listener.waitForCalls (2));
-    ASSERT_TRUE (testhelpers::waitUntil ([&] { return c.link.getNumDatagramsTaken() == 3; }));
+
+    // Linux hands the oversized datagram over cut short and the link drops it; Windows' sockets fail
+    // the read and discard it themselves, so the link never takes it.
+   #if JUCE_WINDOWS
+    const juce::uint64 taken = 2;
+   #else
+    const juce::uint64 taken = 3;
+   #endif
+    ASSERT_TRUE (testhelpers::waitUntil ([&] { return c.link.getNumDatagramsTaken() == taken; }));
 
     const auto calls = c.listener.getCalls();
     ASSERT_EQ (calls.size(), 2u);

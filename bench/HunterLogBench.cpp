@@ -11,7 +11,8 @@
     of them with a summit and a third with one or two parks) and deciding the need of a screenful of
     spots. HunterLogRead reads the text of N contacts into a fresh log (run at two sizes to show the time
     grows with the size, not faster); HunterLogReadFile reads a log file as the "My Logs" reader does, in
-    pieces on its own thread; HunterLogNeedFor decides 500 spots against a log of 100,000 contacts.
+    pieces on its own thread; HunterLogNeedFor decides 500 spots against a log of 100,000 contacts;
+    HunterLogNeedsWhileReading200MB decides them over and over while a 200 MB file is read.
 */
 
 namespace
@@ -99,14 +100,9 @@ namespace
         state.SetBytesProcessed (state.iterations() * (juce::int64) text.size());
     }
 
-    void HunterLogNeedFor (benchmark::State& state)
+    /** A screenful of 500 spots, a third SOTA, some of them activators in the log. */
+    std::vector<juce::ValueTree> makeSpots()
     {
-        HunterLog log;
-        const auto text = makeLog (100000);
-        HunterLog::ParsedAdif parsed;
-        HunterLog::parseAdif (text.data(), text.size(), parsed);
-        log.addEntries ("bench", parsed.entries);
-
         std::vector<juce::ValueTree> spots;
 
         for (int i = 0; i < 500; ++i)
@@ -120,6 +116,62 @@ namespace
             spots.push_back (spot);
         }
 
+        return spots;
+    }
+
+    /** The window's side of a 200 MB "My Logs" file being read: while the reader works through it in
+        pieces on its own thread, this thread decides the need of 500 spots again and again, as each card
+        rebuild does. The counter longestPassMs is the longest one of those passes took (waits on the log's
+        lock included): how long the window could stand still; passes is how many ran during the read. */
+    void HunterLogNeedsWhileReading200MB (benchmark::State& state)
+    {
+        const auto file = juce::File::createTempFile (".adi");
+
+        {
+            const auto text = makeLog (1'020'000);   // about 206 bytes a contact
+            file.replaceWithData (text.data(), text.size());
+        }
+
+        const auto spots = makeSpots();
+        const auto now = juce::Time::currentTimeMillis();
+        double longestPassMs = 0;
+        int passes = 0;
+
+        for (auto _ : state)
+        {
+            HunterLog log;
+            HunterLogFiles files (log, {}, 60 * 60 * 1000);
+            files.setFiles ({ file.getFullPathName() });
+
+            while (! files.isUpToDate())
+            {
+                const auto start = juce::Time::getMillisecondCounterHiRes();
+                int needed = 0;
+
+                for (const auto& spot : spots)
+                    needed += isNeeded (log.needFor (spot, now)) ? 1 : 0;
+
+                benchmark::DoNotOptimize (needed);
+                longestPassMs = juce::jmax (longestPassMs, juce::Time::getMillisecondCounterHiRes() - start);
+                ++passes;
+            }
+        }
+
+        state.counters["fileMB"] = (double) file.getSize() / (1 << 20);
+        state.counters["longestPassMs"] = longestPassMs;
+        state.counters["passes"] = passes;
+        file.deleteFile();
+    }
+
+    void HunterLogNeedFor (benchmark::State& state)
+    {
+        HunterLog log;
+        const auto text = makeLog (100000);
+        HunterLog::ParsedAdif parsed;
+        HunterLog::parseAdif (text.data(), text.size(), parsed);
+        log.addEntries ("bench", parsed.entries);
+
+        const auto spots = makeSpots();
         const auto now = juce::Time::currentTimeMillis();
 
         for (auto _ : state)
@@ -139,3 +191,4 @@ namespace
 BENCHMARK (HunterLogRead)->Arg (50000)->Arg (100000)->Unit (benchmark::kMillisecond);
 BENCHMARK (HunterLogReadFile)->Arg (100000)->Arg (800000)->Unit (benchmark::kMillisecond)->UseRealTime();
 BENCHMARK (HunterLogNeedFor)->Unit (benchmark::kMicrosecond);
+BENCHMARK (HunterLogNeedsWhileReading200MB)->Iterations (1)->Unit (benchmark::kMillisecond)->UseRealTime();

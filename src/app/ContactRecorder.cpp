@@ -13,7 +13,7 @@ ContactRecorder::ContactRecorder (juce::ValueTree settingsTree, SpotSources& spo
       spots (spotSources),
       hunterLog (hunterLogToMark),
       clock (std::move (clockToUse)),
-      currentDay (today()),
+      currentDay (HunterLog::utcDay (clock())),
       saveLocation (std::move (chooser), contactFileFolder),
       contactFolder (contactFileFolder)
 {
@@ -67,21 +67,16 @@ void ContactRecorder::adifLogged (const juce::String& adifText)
         forward (adifText);
 }
 
-void ContactRecorder::checkDay()
+void ContactRecorder::checkDay (juce::int64 now)
 {
-    if (const auto day = today(); day != currentDay)
+    // The same UTC day the hunter's log marks "worked today" by.
+    if (const auto day = HunterLog::utcDay (now); day != currentDay)
     {
         currentDay = day;
         exportedReferences.clear();
         reportsSent.clear();
         workedChanged();
     }
-}
-
-juce::int64 ContactRecorder::today() const
-{
-    constexpr juce::int64 msPerDay = 86400000;
-    return clock() / msPerDay;
 }
 
 void ContactRecorder::workedChanged() const

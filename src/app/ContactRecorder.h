@@ -39,9 +39,9 @@ public:
     /** A Logged ADIF message: the contact's own file, the running logbook and the operator's logger. */
     void adifLogged (const juce::String& adifText);
 
-    /** Once a new UTC day has begun, forgets the references exported and the reports sent (they belong to
-        the day) and calls onWorkedChanged. The owner calls this every second. */
-    void checkDay();
+    /** Once the UTC day of now (ms since the epoch) is a new one, forgets the references exported and the
+        reports sent (they belong to the day) and calls onWorkedChanged. The owner calls this every second. */
+    void checkDay (juce::int64 now);
 
     //==============================================================================
     /** The report sent in the latest contact logged today with this callsign; empty when none. */
@@ -58,7 +58,6 @@ private:
     void appendToRunningLog (const juce::ValueTree& document);
     void forward (const juce::String& adifText);
     void workedChanged() const;
-    juce::int64 today() const;
 
     juce::ValueTree settings;
     SpotSources& spots;

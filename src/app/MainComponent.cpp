@@ -244,7 +244,7 @@ bool MainComponent::keyPressed (const juce::KeyPress& key)
 void MainComponent::timerCallback()
 {
     const auto now = clock();
-    contacts.checkDay();
+    contacts.checkDay (now);
 
     // Idle activators leave the roster every 15 minutes of the program's clock.
     roster->purgeWhenDue (now);

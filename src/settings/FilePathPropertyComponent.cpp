@@ -29,7 +29,7 @@ FilePathPropertyComponent::FilePathPropertyComponent (const juce::ValueTreePrope
 {
     setColour (pathColourId, juce::Colours::white);
     setColour (pathBackgroundColourId, juce::Colours::black);
-    setColour (dropHighlightColourId, juce::Colour (0xffe0ec65));
+    setColour (dropHighlightColourId, dropHighlightColour);
 
     chooseFile = [this] (const juce::String& title, const juce::File& initial, const juce::String& pattern,
                          bool directory, std::function<void (const juce::File&)> done)

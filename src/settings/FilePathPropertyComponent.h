@@ -40,6 +40,9 @@ public:
         dropHighlightColourId = 0x2340009   ///< laid over the path field while files are dragged over the row
     };
 
+    /** The drop highlight's colour, before it is laid over at half opacity (every path row uses it). */
+    static inline const juce::Colour dropHighlightColour { 0xffe0ec65 };
+
     /** The dialog the browse button opens; the program's native dialog unless a test replaces it. */
     ChooseFile chooseFile;
 

@@ -1,6 +1,7 @@
 #include "settings/LogFilesPropertyComponent.h"
 
 #include "logs/HunterLogFiles.h"
+#include "settings/FilePathPropertyComponent.h"
 #include "ui/IconPaths.h"
 
 namespace
@@ -213,7 +214,7 @@ void LogFilesPropertyComponent::paintOverChildren (juce::Graphics& g)
         return;
 
     const auto content = getLookAndFeel().getPropertyComponentContentPosition (*this);
-    g.setColour (juce::Colour (0xffe0ec65).withAlpha ((juce::uint8) 0x80));
+    g.setColour (FilePathPropertyComponent::dropHighlightColour.withAlpha ((juce::uint8) 0x80));
     g.fillRect (content.withHeight (getHeight()).withRight (browseButton.getX() - margin));
 }
 

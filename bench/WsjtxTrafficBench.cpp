@@ -6,18 +6,12 @@
 //
 // Nothing runs the message loop during the measurement: the hooks only count.
 
-#include "activators/ActivatorRoster.h"
-#include "logs/HunterLog.h"
-#include "alerts/AlertPlayer.h"
+#include "app/TrafficStores.h"
 #include "app/WsjtxTraffic.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotRecord.h"
 #include "spots/PotaSpots.h"
-#include "spots/SpottedActivators.h"
-#include "wsjtx/DataMessageHistory.h"
 #include "wsjtx/DecodedTextParser.h"
-#include "wsjtx/InstanceFollower.h"
-#include "wsjtx/RadioStatus.h"
 
 #include "BusyPotaDay.h"
 
@@ -27,9 +21,9 @@ namespace
 {
     constexpr int activatorsOnTheAir = 500;
 
-    struct World
+    struct World : TrafficStores
     {
-        World()
+        World() : TrafficStores (juce::Time::currentTimeMillis(), juce::ValueTree (SettingsIds::SKARVEL_SETTINGS))
         {
             settings.setProperty (SettingsIds::maxSpotAge, 30, nullptr);
             settings.setProperty (SettingsIds::userCallsign, "Q9OP", nullptr);
@@ -67,18 +61,9 @@ namespace
             prepareDecodedTextParser();
         }
 
-        juce::int64 now = juce::Time::currentTimeMillis();
-        juce::ValueTree settings { SettingsIds::SKARVEL_SETTINGS };
         PotaSpots source { settings, "http://127.0.0.1:1" };   // never fetches: the spots are added here
-        ActivatorRoster roster;
-        HunterLog hunterLog;
-        RadioStatus radio;
-        DataMessageHistory history;
-        InstanceFollower follower { radio, nullptr };
-        SpottedActivators spotted;
-        AlertPlayer alerts { settings, roster, hunterLog, radio, [this] { return now; } };
         int cardRequests = 0;
-        WsjtxTraffic traffic { history, roster, follower, spotted, alerts, radio, [this] { return now; }, hooks() };
+        WsjtxTraffic traffic { history, roster, follower, spotted, alerts, radio, clock(), hooks() };
 
         WsjtxTraffic::Hooks hooks()
         {

@@ -1,14 +1,8 @@
 #include "app/WsjtxTraffic.h"
 
-#include "activators/ActivatorRoster.h"
-#include "logs/HunterLog.h"
-#include "alerts/AlertPlayer.h"
+#include "app/TrafficStores.h"
 #include "settings/SettingsIds.h"
 #include "spots/SpotTestSupport.h"
-#include "spots/SpottedActivators.h"
-#include "wsjtx/DataMessageHistory.h"
-#include "wsjtx/InstanceFollower.h"
-#include "wsjtx/RadioStatus.h"
 
 // What the receive thread decides, fed WSJT-X records directly: no socket, no message loop.
 
@@ -17,9 +11,11 @@ namespace
     constexpr juce::int64 minute = 60000;
 
     /** A WsjtxTraffic on fresh stores, a clock the test sets, and every hook call written down. */
-    struct Traffic
+    struct Traffic : TrafficStores
     {
         Traffic()
+            : TrafficStores ((juce::Time::currentTimeMillis() / 86400000) * 86400000 + 12 * 3600000,
+                             spottest::makeSettings (30))
         {
             settings.setProperty (SettingsIds::userCallsign, "Q9OP", nullptr);
             spotSource.addSpot (spot (1, "Q1SPOT"));
@@ -69,18 +65,9 @@ namespace
             return result;
         }
 
-        juce::int64 now = (juce::Time::currentTimeMillis() / 86400000) * 86400000 + 12 * 3600000;
-        juce::ValueTree settings = spottest::makeSettings (30);
         spottest::StoreOnlySource spotSource { settings };
-        ActivatorRoster roster;
-        HunterLog hunterLog;
-        RadioStatus radio;
-        DataMessageHistory history;
-        InstanceFollower follower { radio, nullptr };
-        SpottedActivators spotted;
-        AlertPlayer alerts { settings, roster, hunterLog, radio, [this] { return now; } };
         juce::StringArray calls;
-        WsjtxTraffic traffic { history, roster, follower, spotted, alerts, radio, [this] { return now; }, hooks() };
+        WsjtxTraffic traffic { history, roster, follower, spotted, alerts, radio, clock(), hooks() };
     };
 }
 
